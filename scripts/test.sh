@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds everything and runs the tests twice: a normal build with warnings as
+# errors, then a build under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+jobs=$(nproc)
+cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFE_WERROR=ON
+cmake --build build/ci -j "$jobs"
+ctest --test-dir build/ci --output-on-failure -j "$jobs"
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DFE_WERROR=ON -DFE_SANITIZE=ON
+cmake --build build/asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build/asan --output-on-failure -j "$jobs"

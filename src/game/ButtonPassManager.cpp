@@ -1,0 +1,24 @@
+#include "game/ButtonPassManager.h"
+
+#include "game/ButtonPassManager.h"
+#include "game/ItemManager.h"
+#include "game/MoveManager.h"
+
+namespace game {
+
+const fe::ComponentType& ButtonPassManager::type() {
+  static const fe::ComponentType t = [] {
+    fe::ComponentType t{"ButtonPassManager", [] { return std::unique_ptr<fe::Component>(new ButtonPassManager); }, {}, {}};
+    ButtonPassManager::describeCounter(t);
+    ButtonPassManager::describeCandles(t);
+    ButtonPassManager::describeDials(t);
+    ButtonPassManager::describePads(t);
+    return t;
+  }();
+  return t;
+}
+
+MoveManager& ButtonPassManager::moves() const { return *conect.getComponent<MoveManager>(); }
+ItemManager& ButtonPassManager::items() const { return *conect2.getComponent<ItemManager>(); }
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#include "game/MoveManager.h"
+
+#include "game/ButtonPassManager.h"
+#include "game/ItemManager.h"
+#include "game/MoveManager.h"
+
+namespace game {
+
+const fe::ComponentType& MoveManager::type() {
+  static const fe::ComponentType t = [] {
+    fe::ComponentType t{"MoveManager", [] { return std::unique_ptr<fe::Component>(new MoveManager); }, {}, {}};
+    MoveManager::describeViews(t);
+    MoveManager::describeBack(t);
+    MoveManager::describeHotspots(t);
+    MoveManager::describeFades(t);
+    MoveManager::describeAmbient(t);
+    MoveManager::describeChecks(t);
+    MoveManager::describeMechanisms(t);
+    MoveManager::describeEnding(t);
+    MoveManager::describeMenu(t);
+    return t;
+  }();
+  return t;
+}
+
+ItemManager& MoveManager::items() const { return *conect2.getComponent<ItemManager>(); }
+ButtonPassManager& MoveManager::buttons() const { return *conect3.getComponent<ButtonPassManager>(); }
+
+}  // namespace game

@@ -1,0 +1,11 @@
+#include "game/ButtonPassManager.h"
+#include "game/ItemManager.h"
+#include "game/MoveManager.h"
+
+namespace game {
+
+void ItemManager::Start() {}
+void ItemManager::Update(float) {}
+void ItemManager::describeInventory(fe::ComponentType&) {}
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#include "game/ButtonPassManager.h"
+#include "game/ItemManager.h"
+#include "game/MoveManager.h"
+
+namespace game {
+
+void MoveManager::describeEnding(fe::ComponentType&) {}
+
+}  // namespace game

@@ -1,0 +1,338 @@
+#include "headless/Console.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace fe {
+namespace {
+
+[[noreturn]] void fail(const std::string& what) { throw ConsoleError(what); }
+
+std::vector<std::string> split(std::string_view line) {
+  std::vector<std::string> out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    std::size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
+    if (j > i) out.emplace_back(line.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+long long toInteger(const std::string& s, const char* what) {
+  errno = 0;
+  char* end = nullptr;
+  long long v = std::strtoll(s.c_str(), &end, 10);
+  if (s.empty() || *end != '\0' || errno == ERANGE) fail(std::string(what) + " must be an integer: '" + s + "'");
+  return v;
+}
+
+double toNumber(const std::string& s, const char* what) {
+  errno = 0;
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  if (s.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v))
+    fail(std::string(what) + " must be a number: '" + s + "'");
+  return v;
+}
+
+int32_t toInt32(const std::string& s) {
+  long long v = toInteger(s, "value");
+  if (v < INT32_MIN || v > INT32_MAX) fail("value out of the 32-bit range: '" + s + "'");
+  return static_cast<int32_t>(v);
+}
+
+std::string g(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+void needArgs(const Console::Args& a, std::size_t n, const char* usage) {
+  if (a.size() != n + 1) fail(std::string("usage: ") + usage);
+}
+
+std::string nameOf(const ObjectRef& r) {
+  GameObject* o = r.get();
+  return o ? o->name() : "null";
+}
+
+}  // namespace
+
+struct Console::FieldPath {
+  GameObject* object;
+  Component* component;
+  const FieldInfo* field;
+  bool indexed;
+  std::size_t index;
+};
+
+Console::FieldPath Console::resolve(const std::string& path) const {
+  const auto dot = path.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == path.size())
+    fail("a path must be OBJ.field or OBJ.field[i]: '" + path + "'");
+  const std::string objName = path.substr(0, dot);
+  std::string field = path.substr(dot + 1);
+  bool indexed = false;
+  std::size_t index = 0;
+  if (const auto br = field.find('['); br != std::string::npos) {
+    if (field.back() != ']') fail("malformed index in '" + path + "'");
+    const long long i = toInteger(field.substr(br + 1, field.size() - br - 2), "index");
+    if (i < 0) fail("index out of range in '" + path + "'");
+    indexed = true;
+    index = static_cast<std::size_t>(i);
+    field = field.substr(0, br);
+  }
+  GameObject* obj = game_.engine().find(objName).get();
+  if (!obj) fail("unknown object '" + objName + "'");
+  for (const auto& c : obj->components()) {
+    if (const FieldInfo* f = c->componentType().field(field)) {
+      FieldPath fp{obj, c.get(), f, indexed, index};
+      std::size_t length = 0;
+      bool isArray = true;
+      void* at = f->address(*c);
+      switch (f->kind) {
+        case FieldKind::IntArray: length = static_cast<std::vector<int32_t>*>(at)->size(); break;
+        case FieldKind::FloatArray: length = static_cast<std::vector<float>*>(at)->size(); break;
+        case FieldKind::ObjectArray: length = static_cast<std::vector<ObjectRef>*>(at)->size(); break;
+        case FieldKind::SpriteArray: length = static_cast<std::vector<const Sprite*>*>(at)->size(); break;
+        case FieldKind::ClipArray: length = static_cast<std::vector<const SoundClip*>*>(at)->size(); break;
+        default: isArray = false;
+      }
+      if (indexed && !isArray) fail("field '" + field + "' of '" + objName + "' is not an array");
+      if (indexed && index >= length)
+        fail("index " + std::to_string(index) + " out of range for '" + objName + "." + field + "' of length " +
+             std::to_string(length));
+      return fp;
+    }
+  }
+  fail("unknown field '" + field + "' on object '" + objName + "'");
+}
+
+std::string Console::valueOf(const std::string& path) const {
+  FieldPath fp = resolve(path);
+  void* at = fp.field->address(*fp.component);
+  auto list = [&](auto& vec, auto show) {
+    if (fp.indexed) return show(vec[fp.index]);
+    std::string s;
+    for (std::size_t i = 0; i < vec.size(); ++i) s += (i ? " " : "") + show(vec[i]);
+    return s;
+  };
+  auto spriteName = [](const Sprite* s) { return s ? s->name : std::string("null"); };
+  auto clipName = [](const SoundClip* c) { return c ? c->name : std::string("null"); };
+  auto num = [](auto v) { return std::to_string(v); };
+  switch (fp.field->kind) {
+    case FieldKind::Int: return std::to_string(*static_cast<int32_t*>(at));
+    case FieldKind::Float: return g(*static_cast<float*>(at));
+    case FieldKind::Bool: return *static_cast<bool*>(at) ? "1" : "0";
+    case FieldKind::String: return *static_cast<std::string*>(at);
+    case FieldKind::OptString: {
+      auto& s = *static_cast<std::optional<std::string>*>(at);
+      return s ? *s : "null";
+    }
+    case FieldKind::Object: return nameOf(*static_cast<ObjectRef*>(at));
+    case FieldKind::SpriteRef: return spriteName(*static_cast<const Sprite**>(at));
+    case FieldKind::Clip: return clipName(*static_cast<const SoundClip**>(at));
+    case FieldKind::IntArray: return list(*static_cast<std::vector<int32_t>*>(at), num);
+    case FieldKind::FloatArray:
+      return list(*static_cast<std::vector<float>*>(at), [](float v) { return g(v); });
+    case FieldKind::ObjectArray: return list(*static_cast<std::vector<ObjectRef>*>(at), nameOf);
+    case FieldKind::SpriteArray: return list(*static_cast<std::vector<const Sprite*>*>(at), spriteName);
+    case FieldKind::ClipArray: return list(*static_cast<std::vector<const SoundClip*>*>(at), clipName);
+  }
+  return "";
+}
+
+GameObject& Console::objectAt(const std::string& path) const {
+  if (!path.empty() && path[0] == '#') {
+    GameObject* o = game_.engine().find(path.substr(1)).get();
+    if (!o) fail("unknown object '" + path.substr(1) + "'");
+    return *o;
+  }
+  FieldPath fp = resolve(path);
+  void* at = fp.field->address(*fp.component);
+  ObjectRef ref;
+  if (fp.field->kind == FieldKind::Object && !fp.indexed) {
+    ref = *static_cast<ObjectRef*>(at);
+  } else if (fp.field->kind == FieldKind::ObjectArray && fp.indexed) {
+    ref = (*static_cast<std::vector<ObjectRef>*>(at))[fp.index];
+  } else {
+    fail("'" + path + "' is not an object field");
+  }
+  GameObject* o = ref.get();
+  if (!o) fail("'" + path + "' refers to no object");
+  return *o;
+}
+
+std::string Console::join(std::vector<std::string>& items) {
+  std::string s;
+  for (std::size_t i = 0; i < items.size(); ++i) s += (i ? " " : "") + items[i];
+  items.clear();
+  return s.empty() ? "-" : s;
+}
+
+Console::Console(HeadlessGame& game, std::ostream& out) : game_(game), out_(out) {
+  Engine& e = game_.engine();
+  addCommand("load", [this, &e](const Args& a) {
+    needArgs(a, 1, "load SCENE");
+    if (!e.loadSceneNow(a[1])) fail("unknown scene '" + a[1] + "'");
+  });
+  addCommand("frames", [&e](const Args& a) {
+    needArgs(a, 1, "frames N");
+    long long n = toInteger(a[1], "N");
+    if (n < 0) fail("N must not be negative");
+    for (long long i = 0; i < n; ++i) e.runFrame();
+  });
+  addCommand("wait", [&e](const Args& a) {
+    needArgs(a, 1, "wait S");
+    double s = toNumber(a[1], "S");
+    if (s < 0) fail("S must not be negative");
+    const auto n = static_cast<long long>(std::llround(s / e.step()));
+    for (long long i = 0; i < n; ++i) e.runFrame();
+  });
+  addCommand("call", [this](const Args& a) {
+    needArgs(a, 1, "call OBJ.HANDLER");
+    const auto dot = a[1].find('.');
+    if (dot == std::string::npos) fail("usage: call OBJ.HANDLER");
+    const std::string objName = a[1].substr(0, dot), handler = a[1].substr(dot + 1);
+    GameObject* obj = game_.engine().find(objName).get();
+    if (!obj) fail("unknown object '" + objName + "'");
+    for (const auto& c : obj->components()) {
+      if (const HandlerInfo* h = c->componentType().handler(handler)) {
+        h->call(*c);
+        return;
+      }
+    }
+    fail("unknown handler '" + handler + "' on object '" + objName + "'");
+  });
+  addCommand("press", [this](const Args& a) {
+    needArgs(a, 1, "press NAME");
+    GameObject* obj = game_.engine().find(a[1]).get();
+    if (!obj) fail("unknown object '" + a[1] + "'");
+    if (!obj->button()) fail("object '" + a[1] + "' has no button");
+    game_.engine().press(*obj);
+  });
+  addCommand("tap", [&e](const Args& a) {
+    needArgs(a, 2, "tap X Y");
+    e.tap(static_cast<float>(toNumber(a[1], "X")), static_cast<float>(toNumber(a[2], "Y")));
+  });
+  addCommand("get", [this](const Args& a) {
+    needArgs(a, 1, "get PATH");
+    out_ << valueOf(a[1]) << "\n";
+  });
+  addCommand("set", [this](const Args& a) {
+    if (a.size() < 3) fail("usage: set PATH VALUE");
+    FieldPath fp = resolve(a[1]);
+    std::string value = a[2];
+    for (std::size_t i = 3; i < a.size(); ++i) value += " " + a[i];
+    void* at = fp.field->address(*fp.component);
+    switch (fp.field->kind) {
+      case FieldKind::Int: *static_cast<int32_t*>(at) = toInt32(value); break;
+      case FieldKind::Float: *static_cast<float*>(at) = static_cast<float>(toNumber(value, "value")); break;
+      case FieldKind::Bool: *static_cast<bool*>(at) = toInt32(value) != 0; break;
+      case FieldKind::String: *static_cast<std::string*>(at) = value; break;
+      case FieldKind::OptString:
+        *static_cast<std::optional<std::string>*>(at) = value == "null" ? std::nullopt : std::optional(value);
+        break;
+      case FieldKind::IntArray:
+        if (!fp.indexed) fail("set needs an index for an array field");
+        (*static_cast<std::vector<int32_t>*>(at))[fp.index] = toInt32(value);
+        break;
+      default: fail("set takes only int and text fields, not a " + std::string(fieldKindName(fp.field->kind)));
+    }
+  });
+  addCommand("obj", [this](const Args& a) {
+    needArgs(a, 1, "obj PATH");
+    GameObject& o = objectAt(a[1]);
+    Vec3 p = o.localPosition();
+    out_ << "active=" << (o.activeSelf() ? 1 : 0) << " pos=" << g(p.x) << "," << g(p.y) << "," << g(p.z);
+    if (o.image()) out_ << " alpha=" << g(o.image()->color.a);
+    out_ << "\n";
+  });
+  addCommand("sprite", [this](const Args& a) {
+    needArgs(a, 2, "sprite PATH ARRAY");
+    GameObject& o = objectAt(a[1]);
+    std::string arrayPath = a[2];
+    if (arrayPath.find('.') == std::string::npos) {
+      const auto dot = a[1].find('.');
+      if (a[1][0] == '#' || dot == std::string::npos) fail("ARRAY must be OBJ.field when PATH is #NAME");
+      arrayPath = a[1].substr(0, dot) + "." + arrayPath;
+    }
+    FieldPath fp = resolve(arrayPath);
+    if (fp.field->kind != FieldKind::SpriteArray || fp.indexed) fail("'" + a[2] + "' is not a sprite array");
+    const auto& arr = *static_cast<std::vector<const Sprite*>*>(fp.field->address(*fp.component));
+    const Sprite* s = o.image() ? o.image()->sprite : nullptr;
+    long index = -1;
+    for (std::size_t i = 0; i < arr.size() && index < 0; ++i)
+      if (arr[i] == s) index = static_cast<long>(i);
+    out_ << index << "\n";
+  });
+  addCommand("sounds", [this](const Args& a) {
+    needArgs(a, 0, "sounds");
+    out_ << join(game_.audio.played) << "\n";
+  });
+  addCommand("urls", [this](const Args& a) {
+    needArgs(a, 0, "urls");
+    out_ << join(game_.browser.opened) << "\n";
+  });
+  addCommand("ads", [this](const Args& a) {
+    needArgs(a, 0, "ads");
+    out_ << join(game_.ads.calls) << "\n";
+  });
+  addCommand("store", [this](const Args& a) {
+    if (a.size() < 2) fail("usage: store get KEY | store set KEY V | store count");
+    KeyValueStore& s = game_.store();
+    if (a[1] == "get") {
+      needArgs(a, 2, "store get KEY");
+      if (s.contains(a[2])) out_ << s.getInt(a[2], 0) << "\n";
+      else out_ << "absent\n";
+    } else if (a[1] == "set") {
+      needArgs(a, 3, "store set KEY V");
+      s.setInt(a[2], toInt32(a[3]));
+    } else if (a[1] == "count") {
+      needArgs(a, 1, "store count");
+      out_ << s.count() << "\n";
+    } else {
+      fail("unknown store command '" + a[1] + "'");
+    }
+  });
+  addCommand("scene", [this](const Args& a) {
+    needArgs(a, 0, "scene");
+    const std::string& n = game_.engine().sceneName();
+    out_ << (n.empty() ? "-" : n) << "\n";
+  });
+}
+
+void Console::addCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
+
+void Console::execute(std::string_view line) {
+  std::vector<std::string> args = split(line);
+  if (args.empty() || args[0][0] == '#') return;
+  auto it = commands_.find(args[0]);
+  if (it == commands_.end()) fail("unknown command '" + args[0] + "'");
+  it->second(args);
+}
+
+int Console::run(std::istream& in, std::ostream& err) {
+  std::string line;
+  long number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    try {
+      execute(line);
+    } catch (const std::exception& e) {
+      out_.flush();
+      err << "error: line " << number << ": " << e.what() << "\n";
+      return 2;
+    }
+  }
+  out_.flush();
+  return 0;
+}
+
+}  // namespace fe

@@ -1,0 +1,38 @@
+// Everything a headless run needs: the component registry, the scenes read
+// from the data folder, a store, recording services and the engine.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "headless/Recorders.h"
+#include "loader/SceneLoader.h"
+#include "platform/Engine.h"
+
+namespace fe {
+
+// The data folder of the source tree this binary was built from.
+std::string defaultDataDir();
+
+class HeadlessGame {
+ public:
+  // Throws SceneError when the data folder holds an invalid scene.
+  HeadlessGame(std::unique_ptr<KeyValueStore> store, const std::string& dataDir = defaultDataDir(),
+               double step = kDefaultStep);
+
+  Engine& engine() { return *engine_; }
+  KeyValueStore& store() { return *store_; }
+  const SceneLibrary& scenes() const { return scenes_; }
+  const ComponentRegistry& registry() const { return registry_; }
+  RecordingAudio audio;
+  RecordingBrowser browser;
+  RecordingAds ads;
+
+ private:
+  ComponentRegistry registry_;
+  SceneLibrary scenes_;
+  std::unique_ptr<KeyValueStore> store_;
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace fe

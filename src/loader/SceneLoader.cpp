@@ -1,0 +1,551 @@
+#include "loader/SceneLoader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace fe {
+namespace {
+
+using nlohmann::json;
+
+// Builds messages of the form "file: object 'X': field 'Y': what".
+struct Where {
+  std::string file;
+  std::string object;
+  std::string field;
+  [[noreturn]] void fail(const std::string& what) const {
+    std::string m = file;
+    if (!object.empty()) m += ": object '" + object + "'";
+    if (!field.empty()) m += ": field '" + field + "'";
+    throw SceneError(m + ": " + what);
+  }
+};
+
+void onlyKeys(const json& j, std::initializer_list<const char*> allowed, const Where& at,
+              const char* what) {
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    bool ok = false;
+    for (const char* a : allowed) ok = ok || it.key() == a;
+    if (!ok) at.fail(std::string("unknown ") + what + " key '" + it.key() + "'");
+  }
+}
+
+float number(const json& j, const Where& at, const char* what) {
+  if (!j.is_number()) at.fail(std::string(what) + " must be a number");
+  return j.get<float>();
+}
+
+std::vector<float> numbers(const json& j, std::size_t minN, std::size_t maxN, const Where& at,
+                           const char* what) {
+  if (!j.is_array() || j.size() < minN || j.size() > maxN)
+    at.fail(std::string(what) + " must be an array of " + std::to_string(minN) +
+            (minN == maxN ? "" : " to " + std::to_string(maxN)) + " numbers");
+  std::vector<float> out;
+  for (const json& v : j) out.push_back(number(v, at, what));
+  return out;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+Color color(const json& j, const Where& at) {
+  if (j.is_string()) {
+    const std::string s = j.get<std::string>();
+    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+      float ch[4] = {1, 1, 1, 1};
+      bool ok = true;
+      for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
+        int hi = hexDigit(s[i + 1]), lo = s.size() > i + 2 ? hexDigit(s[i + 2]) : -1;
+        if (hi < 0 || lo < 0) ok = false;
+        else ch[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+      }
+      if (ok) return {ch[0], ch[1], ch[2], ch[3]};
+    }
+    at.fail("colour '" + s + "' must be #rrggbb or #rrggbbaa");
+  }
+  std::vector<float> v = numbers(j, 3, 4, at, "colour");
+  return {v[0], v[1], v[2], v.size() > 3 ? v[3] : 1.0f};
+}
+
+std::vector<Vec2> points(const json& j, const Where& at) {
+  if (!j.is_array() || j.size() < 2) at.fail("points must be an array of at least two [x, y]");
+  std::vector<Vec2> out;
+  for (const json& p : j) {
+    std::vector<float> v = numbers(p, 2, 2, at, "point");
+    out.push_back({v[0], v[1]});
+  }
+  return out;
+}
+
+Shape shape(const json& j, const Where& at) {
+  if (!j.is_object()) at.fail("a shape must be an object");
+  Shape s;
+  if (j.contains("color")) s.color = color(j["color"], at);
+  auto bounds = [&](const json& b) {
+    std::vector<float> v = numbers(b, 4, 4, at, "shape bounds");
+    s.x = v[0], s.y = v[1], s.w = v[2], s.h = v[3];
+  };
+  if (j.contains("rect")) {
+    s.kind = Shape::Kind::Rect;
+    bounds(j["rect"]);
+    onlyKeys(j, {"rect", "color"}, at, "shape");
+  } else if (j.contains("round")) {
+    s.kind = Shape::Kind::RoundRect;
+    bounds(j["round"]);
+    s.radius = j.contains("r") ? number(j["r"], at, "corner radius") : 8;
+    onlyKeys(j, {"round", "r", "color"}, at, "shape");
+  } else if (j.contains("ellipse")) {
+    s.kind = Shape::Kind::Ellipse;
+    bounds(j["ellipse"]);
+    onlyKeys(j, {"ellipse", "color"}, at, "shape");
+  } else if (j.contains("poly")) {
+    s.kind = Shape::Kind::Polygon;
+    s.points = points(j["poly"], at);
+    onlyKeys(j, {"poly", "color"}, at, "shape");
+  } else if (j.contains("line")) {
+    s.kind = Shape::Kind::Line;
+    s.points = points(j["line"], at);
+    s.thickness = j.contains("width") ? number(j["width"], at, "line width") : 2;
+    onlyKeys(j, {"line", "width", "color"}, at, "shape");
+  } else if (j.contains("text")) {
+    s.kind = Shape::Kind::Text;
+    if (!j["text"].is_string()) at.fail("text must be a string");
+    s.text = j["text"].get<std::string>();
+    if (!j.contains("at")) at.fail("text needs \"at\": [x, y, w, h]");
+    bounds(j["at"]);
+    if (j.contains("size")) s.fontSize = number(j["size"], at, "font size");
+    if (j.contains("align")) {
+      const std::string a = j["align"].is_string() ? j["align"].get<std::string>() : "";
+      if (a == "left") s.align = Shape::Align::Left;
+      else if (a == "center") s.align = Shape::Align::Center;
+      else if (a == "right") s.align = Shape::Align::Right;
+      else at.fail("align must be \"left\", \"center\" or \"right\"");
+    }
+    onlyKeys(j, {"text", "at", "size", "align", "color"}, at, "shape");
+  } else {
+    at.fail("a shape needs one of rect, round, ellipse, poly, line, text");
+  }
+  return s;
+}
+
+Tone tone(const json& j, const Where& at) {
+  if (!j.is_object()) at.fail("a tone must be an object");
+  onlyKeys(j, {"wave", "freq", "to", "len", "vol", "attack", "release"}, at, "tone");
+  Tone t;
+  if (j.contains("wave")) {
+    const std::string w = j["wave"].is_string() ? j["wave"].get<std::string>() : "";
+    if (w == "sine") t.wave = Tone::Wave::Sine;
+    else if (w == "square") t.wave = Tone::Wave::Square;
+    else if (w == "triangle") t.wave = Tone::Wave::Triangle;
+    else if (w == "saw") t.wave = Tone::Wave::Saw;
+    else if (w == "noise") t.wave = Tone::Wave::Noise;
+    else at.fail("wave must be sine, square, triangle, saw or noise");
+  }
+  if (j.contains("freq")) t.freq = number(j["freq"], at, "freq");
+  if (j.contains("to")) t.freqEnd = number(j["to"], at, "to");
+  if (j.contains("len")) t.length = number(j["len"], at, "len");
+  if (j.contains("vol")) t.volume = number(j["vol"], at, "vol");
+  if (j.contains("attack")) t.attack = number(j["attack"], at, "attack");
+  if (j.contains("release")) t.release = number(j["release"], at, "release");
+  if (t.length <= 0 || t.length > 30) at.fail("len must be above 0 and at most 30 seconds");
+  return t;
+}
+
+struct PendingComponent {
+  std::string file;
+  std::size_t objectIndex;
+  ComponentData data;
+  std::set<std::string> setFields;
+};
+
+class Parser {
+ public:
+  Parser(const std::string& name, const ComponentRegistry& registry)
+      : registry_(registry), scene_(std::make_unique<SceneData>()) {
+    scene_->name = name;
+  }
+
+  std::unique_ptr<SceneData> run(const std::vector<SceneFile>& files) {
+    if (files.empty()) throw SceneError("scene '" + scene_->name + "': no scene files");
+    std::vector<json> docs;
+    for (const SceneFile& f : files) {
+      json j;
+      try {
+        j = json::parse(f.text);
+      } catch (const json::parse_error& e) {
+        throw SceneError(f.path + ": malformed JSON: " + e.what());
+      }
+      Where at{f.path, "", ""};
+      if (!j.is_object()) at.fail("a scene file must hold a JSON object");
+      onlyKeys(j, {"sprites", "clips", "objects", "patch", "comment"}, at, "top-level");
+      docs.push_back(std::move(j));
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) readAssets(files[i].path, docs[i]);
+    for (std::size_t i = 0; i < files.size(); ++i) readObjects(files[i].path, docs[i]);
+    for (std::size_t i = 0; i < files.size(); ++i) readPatches(files[i].path, docs[i]);
+    for (std::size_t i = 0; i < files.size(); ++i) readFieldValues(files[i].path, docs[i]);
+    finish();
+    return std::move(scene_);
+  }
+
+ private:
+  void readAssets(const std::string& file, const json& doc) {
+    if (doc.contains("sprites")) {
+      const json& sprites = doc["sprites"];
+      if (!sprites.is_object()) Where{file, "", ""}.fail("\"sprites\" must be an object");
+      for (auto it = sprites.begin(); it != sprites.end(); ++it) {
+        Where at{file, "", ""};
+        const std::string what = "sprite '" + it.key() + "'";
+        if (scene_->sprites.count(it.key())) at.fail("duplicate " + what);
+        const json& sj = it.value();
+        if (!sj.is_object()) at.fail(what + " must be an object");
+        onlyKeys(sj, {"size", "shapes"}, at, (what + " ").c_str());
+        auto sp = std::make_unique<Sprite>();
+        sp->name = it.key();
+        if (!sj.contains("size")) at.fail(what + " needs \"size\": [w, h]");
+        std::vector<float> size = numbers(sj["size"], 2, 2, at, "sprite size");
+        sp->w = size[0], sp->h = size[1];
+        if (sj.contains("shapes")) {
+          if (!sj["shapes"].is_array()) at.fail(what + ": \"shapes\" must be an array");
+          for (const json& s : sj["shapes"]) sp->shapes.push_back(shape(s, at));
+        }
+        scene_->sprites.emplace(it.key(), std::move(sp));
+      }
+    }
+    if (doc.contains("clips")) {
+      const json& clips = doc["clips"];
+      if (!clips.is_object()) Where{file, "", ""}.fail("\"clips\" must be an object");
+      for (auto it = clips.begin(); it != clips.end(); ++it) {
+        Where at{file, "", ""};
+        const std::string what = "clip '" + it.key() + "'";
+        if (scene_->clips.count(it.key())) at.fail("duplicate " + what);
+        const json& cj = it.value();
+        if (!cj.is_object()) at.fail(what + " must be an object");
+        onlyKeys(cj, {"tones", "loop"}, at, (what + " ").c_str());
+        auto clip = std::make_unique<SoundClip>();
+        clip->name = it.key();
+        if (!cj.contains("tones") || !cj["tones"].is_array() || cj["tones"].empty())
+          at.fail(what + " needs a non-empty \"tones\" array");
+        for (const json& t : cj["tones"]) clip->tones.push_back(tone(t, at));
+        if (cj.contains("loop")) {
+          if (!cj["loop"].is_boolean()) at.fail(what + ": \"loop\" must be true or false");
+          clip->loop = cj["loop"].get<bool>();
+        }
+        scene_->clips.emplace(it.key(), std::move(clip));
+      }
+    }
+  }
+
+  void readObjects(const std::string& file, const json& doc) {
+    if (!doc.contains("objects")) return;
+    const json& objects = doc["objects"];
+    if (!objects.is_array()) Where{file, "", ""}.fail("\"objects\" must be an array");
+    for (const json& oj : objects) {
+      Where at{file, "", ""};
+      if (!oj.is_object()) at.fail("an object must be a JSON object");
+      if (!oj.contains("name") || !oj["name"].is_string() || oj["name"].get<std::string>().empty())
+        at.fail("an object needs a non-empty \"name\"");
+      ObjectData od;
+      od.name = oj["name"].get<std::string>();
+      at.object = od.name;
+      onlyKeys(oj, {"name", "parent", "active", "pos", "size", "clip", "image", "button", "components"},
+               at, "object");
+      if (objectIndex_.count(od.name)) at.fail("duplicate object name");
+      if (oj.contains("parent")) {
+        if (!oj["parent"].is_string()) at.fail("\"parent\" must be an object name");
+        od.parent = oj["parent"].get<std::string>();
+        if (!objectIndex_.count(od.parent))
+          at.fail("parent '" + od.parent + "' is not an object defined before it");
+      }
+      if (oj.contains("active")) {
+        if (!oj["active"].is_boolean()) at.fail("\"active\" must be true or false");
+        od.active = oj["active"].get<bool>();
+      }
+      if (oj.contains("pos")) {
+        std::vector<float> p = numbers(oj["pos"], 2, 3, at, "pos");
+        od.position = {p[0], p[1], p.size() > 2 ? p[2] : 0.0f};
+      }
+      if (oj.contains("size")) {
+        std::vector<float> s = numbers(oj["size"], 2, 2, at, "size");
+        od.size = {s[0], s[1]};
+      }
+      if (oj.contains("clip")) {
+        if (!oj["clip"].is_boolean()) at.fail("\"clip\" must be true or false");
+        od.clipsChildren = oj["clip"].get<bool>();
+      }
+      if (oj.contains("image")) {
+        const json& ij = oj["image"];
+        if (!ij.is_object()) at.fail("\"image\" must be an object");
+        onlyKeys(ij, {"sprite", "color"}, at, "image");
+        Image img;
+        if (ij.contains("sprite") && !ij["sprite"].is_null()) img.sprite = spriteByName(ij["sprite"], at);
+        if (ij.contains("color")) img.color = color(ij["color"], at);
+        od.image = img;
+      }
+      if (oj.contains("button")) {
+        const json& bj = oj["button"];
+        if (!bj.is_array()) at.fail("\"button\" must be an array of \"Object.Handler\"");
+        std::vector<BindingData> bindings;
+        for (const json& b : bj) {
+          const std::string s = b.is_string() ? b.get<std::string>() : "";
+          const auto dot = s.find('.');
+          if (dot == std::string::npos || dot == 0 || dot + 1 == s.size())
+            at.fail("button binding must be \"Object.Handler\"");
+          bindings.push_back({s.substr(0, dot), s.substr(dot + 1)});
+        }
+        od.button = std::move(bindings);
+        buttonFile_.push_back({file, scene_->objects.size()});
+      }
+      const std::size_t index = scene_->objects.size();
+      objectIndex_.emplace(od.name, index);
+      objectFile_.push_back(file);
+      if (oj.contains("components")) {
+        const json& cj = oj["components"];
+        if (!cj.is_object()) at.fail("\"components\" must be an object of type: fields");
+        for (auto it = cj.begin(); it != cj.end(); ++it) addComponent(file, index, od.name, it.key(), at);
+      }
+      scene_->objects.push_back(std::move(od));
+    }
+  }
+
+  void addComponent(const std::string& file, std::size_t index, const std::string& object,
+                    const std::string& typeName, const Where& at) {
+    const ComponentType* type = registry_.find(typeName);
+    if (!type) at.fail("unknown component '" + typeName + "'");
+    for (const PendingComponent& pc : components_)
+      if (pc.objectIndex == index && pc.data.type == type)
+        at.fail("component '" + typeName + "' given twice");
+    (void)object;
+    components_.push_back({file, index, {type, {}}, {}});
+  }
+
+  void readPatches(const std::string& file, const json& doc) {
+    if (!doc.contains("patch")) return;
+    const json& pj = doc["patch"];
+    Where at{file, "", ""};
+    if (!pj.is_object()) at.fail("\"patch\" must be an object of object: {component: fields}");
+    for (auto it = pj.begin(); it != pj.end(); ++it) {
+      at.object = it.key();
+      auto found = objectIndex_.find(it.key());
+      if (found == objectIndex_.end()) at.fail("patch names an unknown object");
+      if (!it.value().is_object()) at.fail("patch must map component names to fields");
+      for (auto ct = it.value().begin(); ct != it.value().end(); ++ct) {
+        if (!componentOf(found->second, ct.key()))
+          at.fail("patch names component '" + ct.key() + "', which the object does not have");
+      }
+    }
+  }
+
+  PendingComponent* componentOf(std::size_t objectIndex, const std::string& typeName) {
+    for (PendingComponent& pc : components_)
+      if (pc.objectIndex == objectIndex && typeName == pc.data.type->name) return &pc;
+    return nullptr;
+  }
+
+  // Field values are read after every object and asset is known, so a field
+  // may name an object defined later or in another file.
+  void readFieldValues(const std::string& file, const json& doc) {
+    if (doc.contains("objects")) {
+      for (const json& oj : doc["objects"]) {
+        if (!oj.contains("components")) continue;
+        const std::string name = oj["name"].get<std::string>();
+        const std::size_t index = objectIndex_.at(name);
+        for (auto it = oj["components"].begin(); it != oj["components"].end(); ++it)
+          setFields(file, *componentOf(index, it.key()), name, it.value());
+      }
+    }
+    if (doc.contains("patch")) {
+      const json& pj = doc["patch"];
+      for (auto it = pj.begin(); it != pj.end(); ++it) {
+        const std::size_t index = objectIndex_.at(it.key());
+        for (auto ct = it.value().begin(); ct != it.value().end(); ++ct)
+          setFields(file, *componentOf(index, ct.key()), it.key(), ct.value());
+      }
+    }
+  }
+
+  void setFields(const std::string& file, PendingComponent& pc, const std::string& object,
+                 const json& fields) {
+    Where at{file, object, ""};
+    if (!fields.is_object())
+      at.fail(std::string("fields of component '") + pc.data.type->name + "' must be an object");
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+      at.field = it.key();
+      const FieldInfo* info = pc.data.type->field(it.key());
+      if (!info) at.fail(std::string("unknown field of component '") + pc.data.type->name + "'");
+      if (!pc.setFields.insert(it.key()).second) at.fail("field set twice");
+      pc.data.fields.push_back({info, value(*info, it.value(), at)});
+    }
+  }
+
+  FieldValue::Value value(const FieldInfo& info, const json& j, const Where& at) {
+    auto expect = [&](bool ok) {
+      if (!ok) at.fail(std::string("wrong type: expected ") + fieldKindName(info.kind));
+    };
+    auto toInt = [&](const json& v) {
+      expect(v.is_number_integer());
+      const auto n = v.get<int64_t>();
+      if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
+        at.fail("value out of the 32-bit range");
+      return static_cast<int32_t>(n);
+    };
+    auto toObject = [&](const json& v) {
+      expect(v.is_string());
+      const std::string n = v.get<std::string>();
+      if (!objectIndex_.count(n)) at.fail("unknown object '" + n + "'");
+      return FieldValue::ObjectName{n};
+    };
+    auto toSprite = [&](const json& v) {
+      expect(v.is_string());
+      return spriteByName(v, at);
+    };
+    auto toClip = [&](const json& v) -> const SoundClip* {
+      expect(v.is_string());
+      auto it = scene_->clips.find(v.get<std::string>());
+      if (it == scene_->clips.end()) at.fail("unknown clip '" + v.get<std::string>() + "'");
+      return it->second.get();
+    };
+    auto array = [&](auto convert) {
+      expect(j.is_array());
+      if (j.size() < info.minLength)
+        at.fail("array has " + std::to_string(j.size()) + " entries, needs at least " +
+                std::to_string(info.minLength));
+      std::vector<decltype(convert(j[0]))> out;
+      for (const json& v : j) out.push_back(convert(v));
+      return out;
+    };
+    switch (info.kind) {
+      case FieldKind::Int: return toInt(j);
+      case FieldKind::Float: expect(j.is_number()); return j.get<float>();
+      case FieldKind::Bool: expect(j.is_boolean()); return j.get<bool>();
+      case FieldKind::String: expect(j.is_string()); return j.get<std::string>();
+      case FieldKind::OptString:
+        expect(j.is_string() || j.is_null());
+        return j.is_null() ? std::optional<std::string>{} : std::optional<std::string>{j.get<std::string>()};
+      case FieldKind::Object: return toObject(j);
+      case FieldKind::SpriteRef: return toSprite(j);
+      case FieldKind::Clip: return toClip(j);
+      case FieldKind::IntArray: return array(toInt);
+      case FieldKind::FloatArray:
+        return array([&](const json& v) { expect(v.is_number()); return v.get<float>(); });
+      case FieldKind::ObjectArray: return array(toObject);
+      case FieldKind::SpriteArray: return array(toSprite);
+      case FieldKind::ClipArray: return array(toClip);
+    }
+    at.fail("unsupported field kind");
+  }
+
+  const Sprite* spriteByName(const json& j, const Where& at) {
+    if (!j.is_string()) at.fail("a sprite must be named by a string");
+    auto it = scene_->sprites.find(j.get<std::string>());
+    if (it == scene_->sprites.end()) at.fail("unknown sprite '" + j.get<std::string>() + "'");
+    return it->second.get();
+  }
+
+  void finish() {
+    for (PendingComponent& pc : components_) {
+      ObjectData& od = scene_->objects[pc.objectIndex];
+      for (const FieldInfo& f : pc.data.type->fields)
+        if (f.required && !pc.setFields.count(f.name))
+          Where{pc.file, od.name, f.name}.fail(std::string("required field of component '") +
+                                              pc.data.type->name + "' is not set");
+      od.components.push_back(std::move(pc.data));
+    }
+    for (const auto& [file, index] : buttonFile_) {
+      const ObjectData& od = scene_->objects[index];
+      for (const BindingData& b : *od.button) {
+        Where at{file, od.name, ""};
+        auto it = objectIndex_.find(b.objectName);
+        if (it == objectIndex_.end())
+          at.fail("button binding names unknown object '" + b.objectName + "'");
+        bool found = false;
+        for (const ComponentData& cd : scene_->objects[it->second].components)
+          found = found || cd.type->handler(b.handlerName) != nullptr;
+        if (!found)
+          at.fail("button binding names '" + b.objectName + "." + b.handlerName +
+                  "', which is not a public handler of that object");
+      }
+    }
+  }
+
+  const ComponentRegistry& registry_;
+  std::unique_ptr<SceneData> scene_;
+  std::map<std::string, std::size_t, std::less<>> objectIndex_;
+  std::vector<std::string> objectFile_;
+  std::vector<std::pair<std::string, std::size_t>> buttonFile_;
+  std::vector<PendingComponent> components_;
+};
+
+std::string readFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) throw SceneError(p.string() + ": cannot be read");
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+std::unique_ptr<SceneData> parseScene(const std::string& name, const std::vector<SceneFile>& files,
+                                      const ComponentRegistry& registry) {
+  return Parser(name, registry).run(files);
+}
+
+void SceneLibrary::loadDirectory(const std::string& dataDir, const ComponentRegistry& registry) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(dataDir) / "scenes";
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) throw SceneError(root.string() + ": no scene folder");
+  std::vector<fs::directory_entry> entries;
+  for (const auto& e : fs::directory_iterator(root, ec)) entries.push_back(e);
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.path() < b.path(); });
+  for (const auto& e : entries) {
+    std::vector<SceneFile> files;
+    std::string name;
+    if (e.is_directory()) {
+      name = e.path().filename().string();
+      std::vector<fs::path> paths;
+      for (const auto& f : fs::directory_iterator(e.path()))
+        if (f.path().extension() == ".json") paths.push_back(f.path());
+      std::sort(paths.begin(), paths.end());
+      for (const auto& p : paths) files.push_back({(fs::path("scenes") / name / p.filename()).string(), readFile(p)});
+    } else if (e.path().extension() == ".json") {
+      name = e.path().stem().string();
+      files.push_back({(fs::path("scenes") / e.path().filename()).string(), readFile(e.path())});
+    } else {
+      continue;
+    }
+    if (scenes_.count(name)) throw SceneError("scene '" + name + "' is defined twice");
+    add(parseScene(name, files, registry));
+  }
+}
+
+void SceneLibrary::add(std::unique_ptr<SceneData> scene) {
+  std::string name = scene->name;
+  scenes_[name] = std::move(scene);
+}
+
+const SceneData* SceneLibrary::scene(std::string_view name) const {
+  auto it = scenes_.find(name);
+  return it == scenes_.end() ? nullptr : it->second.get();
+}
+
+std::vector<std::string> SceneLibrary::names() const {
+  std::vector<std::string> out;
+  for (const auto& [n, s] : scenes_) out.push_back(n);
+  return out;
+}
+
+}  // namespace fe

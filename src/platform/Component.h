@@ -1,0 +1,177 @@
+// Components, their field and handler tables, and delayed calls.
+//
+// Every component type declares once, in its .cpp, a ComponentType: its scene
+// fields (name, kind, minimum array length) and its public handlers (name to
+// member function). The scene loader, the console and the validation read these
+// tables; nothing else binds names to code.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/Object.h"
+#include "platform/Services.h"
+#include "platform/Types.h"
+
+namespace fe {
+
+class Component;
+class Engine;
+
+enum class FieldKind {
+  Int,
+  Float,
+  Bool,
+  String,     // std::string
+  OptString,  // std::optional<std::string>; empty reads as null
+  Object,     // ObjectRef
+  SpriteRef,  // const Sprite*
+  Clip,       // const SoundClip*
+  IntArray,
+  FloatArray,
+  ObjectArray,
+  SpriteArray,
+  ClipArray,
+};
+
+const char* fieldKindName(FieldKind kind);
+
+template <class T>
+constexpr FieldKind fieldKindOf();
+template <> constexpr FieldKind fieldKindOf<int32_t>() { return FieldKind::Int; }
+template <> constexpr FieldKind fieldKindOf<float>() { return FieldKind::Float; }
+template <> constexpr FieldKind fieldKindOf<bool>() { return FieldKind::Bool; }
+template <> constexpr FieldKind fieldKindOf<std::string>() { return FieldKind::String; }
+template <> constexpr FieldKind fieldKindOf<std::optional<std::string>>() { return FieldKind::OptString; }
+template <> constexpr FieldKind fieldKindOf<ObjectRef>() { return FieldKind::Object; }
+template <> constexpr FieldKind fieldKindOf<const Sprite*>() { return FieldKind::SpriteRef; }
+template <> constexpr FieldKind fieldKindOf<const SoundClip*>() { return FieldKind::Clip; }
+template <> constexpr FieldKind fieldKindOf<std::vector<int32_t>>() { return FieldKind::IntArray; }
+template <> constexpr FieldKind fieldKindOf<std::vector<float>>() { return FieldKind::FloatArray; }
+template <> constexpr FieldKind fieldKindOf<std::vector<ObjectRef>>() { return FieldKind::ObjectArray; }
+template <> constexpr FieldKind fieldKindOf<std::vector<const Sprite*>>() { return FieldKind::SpriteArray; }
+template <> constexpr FieldKind fieldKindOf<std::vector<const SoundClip*>>() { return FieldKind::ClipArray; }
+
+struct FieldInfo {
+  const char* name;
+  FieldKind kind;
+  // Scene data must set the field; arrays need at least minLength entries.
+  bool required;
+  std::size_t minLength;
+  void* (*address)(Component&);
+};
+
+struct HandlerInfo {
+  const char* name;
+  void (*call)(Component&);
+};
+
+struct ComponentType {
+  const char* name;
+  std::unique_ptr<Component> (*create)();
+  std::vector<FieldInfo> fields;
+  std::vector<HandlerInfo> handlers;
+
+  const FieldInfo* field(std::string_view fieldName) const;
+  const HandlerInfo* handler(std::string_view handlerName) const;
+};
+
+// Object, sprite and clip fields (and all arrays) are required by default;
+// int, float, bool and text fields keep their construction value when unset.
+template <class T>
+constexpr bool requiredByDefault() {
+  constexpr FieldKind k = fieldKindOf<T>();
+  return !(k == FieldKind::Int || k == FieldKind::Float || k == FieldKind::Bool ||
+           k == FieldKind::String || k == FieldKind::OptString || k == FieldKind::IntArray ||
+           k == FieldKind::FloatArray);
+}
+
+#define FE_FIELD_IMPL(Cls, member, req, minLen)                                          \
+  ::fe::FieldInfo {                                                                      \
+    #member, ::fe::fieldKindOf<decltype(Cls::member)>(), (req), (minLen),                \
+        [](::fe::Component& c) -> void* { return &static_cast<Cls&>(c).member; }        \
+  }
+// A field with the default requirement for its kind.
+#define FE_FIELD(Cls, member) \
+  FE_FIELD_IMPL(Cls, member, ::fe::requiredByDefault<decltype(Cls::member)>(), 0)
+// An array field the scene must give with at least minLen entries.
+#define FE_FIELD_MIN(Cls, member, minLen) FE_FIELD_IMPL(Cls, member, true, (minLen))
+// A field the scene may leave unset (an object field then stays empty).
+#define FE_FIELD_OPT(Cls, member) FE_FIELD_IMPL(Cls, member, false, 0)
+#define FE_HANDLER(Cls, method) \
+  ::fe::HandlerInfo { #method, [](::fe::Component& c) { static_cast<Cls&>(c).method(); } }
+
+// Plays clips on the owning object's sound player.
+class AudioSource {
+ public:
+  AudioSource() = default;
+  explicit AudioSource(AudioOut* out) : out_(out) {}
+  void playOneShot(const SoundClip* clip) const;
+
+ private:
+  AudioOut* out_ = nullptr;
+};
+
+class Component {
+ public:
+  virtual ~Component() = default;
+  virtual const ComponentType& componentType() const = 0;
+
+  // Called when the component is created, before any Start of its scene.
+  virtual void Awake() {}
+  // Called once, after every component of the scene has had Awake.
+  virtual void Start() {}
+  // Called every frame with the frame's duration in seconds.
+  virtual void Update(float dt) { (void)dt; }
+  // Touch hit test of the button on this object: false lets the touch fall
+  // through to whatever lies behind.
+  virtual bool acceptsTouch() const { return true; }
+
+  GameObject& gameObject() const { return *object_; }
+  Engine& engine() const { return gameObject().engine(); }
+
+  // Runs one of this component's own methods once after delaySeconds of game
+  // time. Nothing cancels it; it dies with the component. The name is kept for
+  // tracing only.
+  template <class C>
+  void invoke(void (C::*method)(), double delaySeconds, const char* name) {
+    static_assert(std::is_base_of_v<Component, C>);
+    scheduleCall(static_cast<void (Component::*)()>(method), delaySeconds, name);
+  }
+
+ protected:
+  ObjectRef find(std::string_view objectName) const;
+  AudioSource soundPlayer() const;
+  KeyValueStore& store() const;
+  Browser& browser() const;
+  AdService& ads() const;
+  void loadScene(std::string_view sceneName) const;
+  void keepAcrossLoads() const;
+
+ private:
+  friend class Engine;
+  void scheduleCall(void (Component::*method)(), double delaySeconds, const char* name);
+  GameObject* object_ = nullptr;
+};
+
+// Schedules this->method after delay: FE_INVOKE(FADE_2, 0.1).
+#define FE_INVOKE(method, delay) \
+  this->invoke(&std::remove_pointer_t<decltype(this)>::method, (delay), #method)
+
+// All component types known to the loader, by name.
+class ComponentRegistry {
+ public:
+  void add(const ComponentType& type);
+  const ComponentType* find(std::string_view name) const;
+  const std::vector<const ComponentType*>& all() const { return types_; }
+
+ private:
+  std::vector<const ComponentType*> types_;
+};
+
+}  // namespace fe

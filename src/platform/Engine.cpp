@@ -1,0 +1,241 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace fe {
+namespace {
+
+constexpr double kTimeEpsilon = 1e-6;
+
+struct Rect {
+  float left, bottom, right, top;
+  bool contains(Vec2 p) const { return p.x >= left && p.x <= right && p.y >= bottom && p.y <= top; }
+  bool intersects(const Rect& o) const {
+    return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+  }
+};
+
+Rect worldRect(const GameObject& o) {
+  Vec3 p = o.worldPosition();
+  Vec2 s = o.size();
+  return {p.x - s.x / 2, p.y - s.y / 2, p.x + s.x / 2, p.y + s.y / 2};
+}
+
+// False when a clipping ancestor hides the point.
+bool insideClips(const GameObject& o, Vec2 p) {
+  for (const GameObject* a = o.parent().get(); a; a = a->parent().get())
+    if (a->clipsChildren() && !worldRect(*a).contains(p)) return false;
+  return true;
+}
+
+void assignField(Component& c, const FieldValue& fv,
+                 const std::unordered_map<std::string_view, ObjectRef>& byName) {
+  void* at = fv.field->address(c);
+  auto resolve = [&](const FieldValue::ObjectName& n) {
+    auto it = byName.find(n.name);
+    return it == byName.end() ? ObjectRef{} : it->second;
+  };
+  std::visit(
+      [&](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, FieldValue::ObjectName>) {
+          *static_cast<ObjectRef*>(at) = resolve(v);
+        } else if constexpr (std::is_same_v<T, std::vector<FieldValue::ObjectName>>) {
+          auto& out = *static_cast<std::vector<ObjectRef>*>(at);
+          out.clear();
+          for (const auto& n : v) out.push_back(resolve(n));
+        } else {
+          *static_cast<T*>(at) = v;
+        }
+      },
+      fv.value);
+}
+
+}  // namespace
+
+Engine::Engine(const SceneSource& scenes, EngineServices services, double step)
+    : scenes_(scenes), services_(services), step_(step) {
+  pending_.reserve(256);
+  dueScratch_.reserve(256);
+}
+
+Engine::~Engine() {
+  while (!objects_.empty()) destroyObject(objects_.size() - 1);
+}
+
+bool Engine::loadScene(std::string_view name) {
+  if (!scenes_.scene(name)) return false;
+  pendingLoad_ = std::string(name);
+  return true;
+}
+
+bool Engine::loadSceneNow(std::string_view name) {
+  const SceneData* data = scenes_.scene(name);
+  if (!data) return false;
+  pendingLoad_.clear();
+  applySceneLoad(*data);
+  return true;
+}
+
+ObjectRef Engine::find(std::string_view name) const {
+  for (const auto& o : objects_)
+    if (o->name() == name) return o->ref();
+  return {};
+}
+
+void Engine::keepAcrossLoads(GameObject& object) { object.keep_ = true; }
+
+void Engine::destroyObject(std::size_t index) {
+  std::unique_ptr<GameObject> doomed = std::move(objects_[index]);
+  objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(index));
+  registry_.remove(doomed->self_.index());
+}
+
+void Engine::applySceneLoad(const SceneData& data) {
+  for (std::size_t i = objects_.size(); i-- > 0;)
+    if (!objects_[i]->keep_) destroyObject(i);
+  std::erase_if(pending_, [](const PendingCall& c) { return !c.owner; });
+  sceneName_ = data.name;
+
+  const std::size_t first = objects_.size();
+  std::unordered_map<std::string_view, ObjectRef> byName;
+  for (const ObjectData& od : data.objects) {
+    auto obj = std::make_unique<GameObject>(od.name, *this);
+    uint32_t index = registry_.add(obj.get());
+    obj->self_ = ObjectRef(&registry_, index, registry_.generationOf(index));
+    if (!od.parent.empty()) obj->parent_ = byName.at(od.parent);
+    obj->active_ = od.active;
+    obj->position_ = od.position;
+    obj->size_ = od.size;
+    obj->clipsChildren_ = od.clipsChildren;
+    obj->image_ = od.image;
+    byName.emplace(obj->name(), obj->self_);
+    objects_.push_back(std::move(obj));
+  }
+  for (std::size_t i = 0; i < data.objects.size(); ++i) {
+    const ObjectData& od = data.objects[i];
+    GameObject& obj = *objects_[first + i];
+    for (const ComponentData& cd : od.components) {
+      std::unique_ptr<Component> c = cd.type->create();
+      c->object_ = &obj;
+      for (const FieldValue& fv : cd.fields) assignField(*c, fv, byName);
+      obj.components_.push_back(std::move(c));
+    }
+  }
+  for (std::size_t i = 0; i < data.objects.size(); ++i) {
+    const ObjectData& od = data.objects[i];
+    if (!od.button) continue;
+    Button button;
+    for (const BindingData& bd : *od.button) {
+      Binding b{bd.objectName, bd.handlerName, {}, -1, nullptr};
+      auto it = byName.find(bd.objectName);
+      if (it != byName.end()) {
+        b.target = it->second;
+        const auto& comps = it->second.get()->components();
+        for (std::size_t k = 0; k < comps.size() && !b.handler; ++k) {
+          if (const HandlerInfo* h = comps[k]->componentType().handler(bd.handlerName)) {
+            b.handler = h;
+            b.componentIndex = static_cast<int>(k);
+          }
+        }
+      }
+      button.bindings.push_back(std::move(b));
+    }
+    objects_[first + i]->button_ = std::move(button);
+  }
+  // Awake at creation, then Start once every component of the scene exists.
+  const std::size_t last = objects_.size();
+  for (std::size_t i = first; i < last; ++i)
+    for (const auto& c : objects_[i]->components_) c->Awake();
+  for (std::size_t i = first; i < last; ++i)
+    for (const auto& c : objects_[i]->components_) c->Start();
+}
+
+void Engine::schedule(Component& target, void (Component::*method)(), double delay,
+                      const char* name) {
+  pending_.push_back({&target, target.gameObject().ref(), method, time() + delay, nextSequence_++, name});
+}
+
+void Engine::runDueCalls() {
+  const double now = time() + kTimeEpsilon;
+  dueScratch_.clear();
+  for (const PendingCall& c : pending_)
+    if (c.due <= now) dueScratch_.push_back(c);
+  if (dueScratch_.empty()) return;
+  std::erase_if(pending_, [now](const PendingCall& c) { return c.due <= now; });
+  std::sort(dueScratch_.begin(), dueScratch_.end(), [](const PendingCall& a, const PendingCall& b) {
+    return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
+  });
+  for (const PendingCall& c : dueScratch_)
+    if (c.owner) (c.target->*c.method)();
+}
+
+void Engine::runFrame() {
+  ++frame_;
+  if (!queuedTaps_.empty()) {
+    std::vector<Vec2> taps;
+    taps.swap(queuedTaps_);
+    for (Vec2 t : taps) tap(t.x, t.y);
+  }
+  runDueCalls();
+  const float dt = static_cast<float>(step_);
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    GameObject& o = *objects_[i];
+    if (!o.activeInHierarchy()) continue;
+    for (std::size_t k = 0; k < o.components_.size(); ++k) o.components_[k]->Update(dt);
+  }
+  if (services_.store) services_.store->commit();
+  if (!pendingLoad_.empty()) {
+    std::string name;
+    name.swap(pendingLoad_);
+    if (const SceneData* data = scenes_.scene(name)) applySceneLoad(*data);
+  }
+}
+
+GameObject* Engine::hitTest(float screenX, float screenY) const {
+  const Vec2 p = screenToWorld(screenX, screenY);
+  for (std::size_t i = objects_.size(); i-- > 0;) {
+    const GameObject& o = *objects_[i];
+    if (!o.button() || !o.activeInHierarchy()) continue;
+    if (!worldRect(o).contains(p) || !insideClips(o, p)) continue;
+    bool accepts = true;
+    for (const auto& c : o.components()) accepts = accepts && c->acceptsTouch();
+    if (accepts) return objects_[i].get();
+  }
+  return nullptr;
+}
+
+bool Engine::tap(float screenX, float screenY) {
+  GameObject* hit = hitTest(screenX, screenY);
+  if (!hit) return false;
+  press(*hit);
+  return true;
+}
+
+void Engine::queueTap(float screenX, float screenY) { queuedTaps_.push_back({screenX, screenY}); }
+
+void Engine::press(GameObject& object) {
+  if (!object.button()) return;
+  // A handler may not change bindings, but copying keeps the loop safe anyway.
+  const std::vector<Binding> bindings = object.button()->bindings;
+  for (const Binding& b : bindings) {
+    GameObject* target = b.target.get();
+    if (!target || !b.handler) continue;
+    const auto& comps = target->components();
+    if (b.componentIndex >= 0 && static_cast<std::size_t>(b.componentIndex) < comps.size())
+      b.handler->call(*comps[static_cast<std::size_t>(b.componentIndex)]);
+  }
+}
+
+bool Engine::onScreen(const GameObject& object) const {
+  const Rect screen{-kScreenWidth / 2, -kScreenHeight / 2, kScreenWidth / 2, kScreenHeight / 2};
+  Rect r = worldRect(object);
+  if (!r.intersects(screen)) return false;
+  for (const GameObject* a = object.parent().get(); a; a = a->parent().get())
+    if (a->clipsChildren() && !r.intersects(worldRect(*a))) return false;
+  return true;
+}
+
+}  // namespace fe

@@ -1,0 +1,114 @@
+// The engine: one loaded scene, its objects and components, the frame loop,
+// the game clock and the delayed calls.
+//
+// A frame is: queued touches, then due delayed calls in due order (ties in
+// scheduling order), then every component's Update in scene order, then the
+// store's commit, then a pending scene load. Game time is the frame count times
+// the step, never a running sum.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/SceneData.h"
+#include "platform/Services.h"
+
+namespace fe {
+
+// Reference screen: 720 x 1280 units, a phone held upright. World coordinates
+// have their origin at the screen centre with y up; screen coordinates (taps)
+// have theirs at the top-left corner with y down.
+inline constexpr float kScreenWidth = 720;
+inline constexpr float kScreenHeight = 1280;
+inline constexpr double kDefaultStep = 1.0 / 60.0;
+
+struct EngineServices {
+  KeyValueStore* store = nullptr;
+  AudioOut* audio = nullptr;
+  Browser* browser = nullptr;
+  AdService* ads = nullptr;
+};
+
+class Engine {
+ public:
+  Engine(const SceneSource& scenes, EngineServices services, double step = kDefaultStep);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Scenes. loadScene asks for a change applied at the end of the current
+  // frame; loadSceneNow applies it at once. Both return false (and change
+  // nothing) for an unknown scene name.
+  bool loadScene(std::string_view name);
+  bool loadSceneNow(std::string_view name);
+  const std::string& sceneName() const { return sceneName_; }
+  bool hasScene(std::string_view name) const { return scenes_.scene(name) != nullptr; }
+
+  // Objects in scene order (kept objects first, in the order they were kept).
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  // First object in scene order with that name; empty when none.
+  ObjectRef find(std::string_view name) const;
+  void keepAcrossLoads(GameObject& object);
+
+  // Time.
+  void runFrame();
+  int64_t frameCount() const { return frame_; }
+  double step() const { return step_; }
+  double time() const { return static_cast<double>(frame_) * step_; }
+
+  // Touch. tap() hit-tests a screen point at once and presses what it finds;
+  // queueTap() defers the same to the start of the next frame.
+  GameObject* hitTest(float screenX, float screenY) const;
+  bool tap(float screenX, float screenY);
+  void queueTap(float screenX, float screenY);
+  // Calls every binding of the object's button, in order.
+  void press(GameObject& object);
+  // Whether a shown object's rectangle lies (partly) on screen and inside
+  // every clipping ancestor.
+  bool onScreen(const GameObject& object) const;
+
+  // Delayed calls waiting to run, for tracing.
+  struct PendingCall {
+    Component* target;
+    ObjectRef owner;
+    void (Component::*method)();
+    double due;
+    uint64_t sequence;
+    const char* name;
+  };
+  const std::vector<PendingCall>& pendingCalls() const { return pending_; }
+
+  EngineServices& services() { return services_; }
+  const ObjectRegistry& registry() const { return registry_; }
+
+  static Vec2 screenToWorld(float screenX, float screenY) {
+    return {screenX - kScreenWidth / 2, kScreenHeight / 2 - screenY};
+  }
+
+ private:
+  friend class Component;
+  void schedule(Component& target, void (Component::*method)(), double delay, const char* name);
+  void applySceneLoad(const SceneData& data);
+  void destroyObject(std::size_t index);
+  void runDueCalls();
+
+  const SceneSource& scenes_;
+  EngineServices services_;
+  double step_;
+  int64_t frame_ = 0;
+  uint64_t nextSequence_ = 0;
+  std::string sceneName_;
+  std::string pendingLoad_;
+  ObjectRegistry registry_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<PendingCall> pending_;
+  std::vector<PendingCall> dueScratch_;
+  std::vector<Vec2> queuedTaps_;
+};
+
+}  // namespace fe

@@ -1,0 +1,57 @@
+// Interfaces to the outside world. Game code sees only these; each backend
+// (headless, SDL, web) provides its own implementation.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace fe {
+
+struct SoundClip;
+
+// Persistent 32-bit integers by string key.
+// Contract: getInt returns defaultValue for an absent key; setInt with the value
+// already held must neither write nor allocate; commit() makes every change
+// since the last commit durable at once (all or nothing) and is called by the
+// engine at the end of every frame.
+class KeyValueStore {
+ public:
+  virtual ~KeyValueStore() = default;
+  virtual int32_t getInt(std::string_view key, int32_t defaultValue) const = 0;
+  virtual void setInt(std::string_view key, int32_t value) = 0;
+  virtual void deleteAll() = 0;
+  virtual bool contains(std::string_view key) const = 0;
+  virtual std::size_t count() const = 0;
+  virtual void commit() {}
+};
+
+// One-shot playback; several clips may sound at once.
+class AudioOut {
+ public:
+  virtual ~AudioOut() = default;
+  virtual void playOneShot(const SoundClip& clip) = 0;
+};
+
+// Opens an address in the system browser (fire and forget).
+class Browser {
+ public:
+  virtual ~Browser() = default;
+  virtual void openUrl(std::string_view url) = 0;
+};
+
+enum class AdKind { Banner, Interstitial };
+
+// Advert service. Everything is fire and forget: no call reports a result and
+// a failure never reaches the game. A banner is the adaptive full-width size at
+// the top edge of the screen; requests are always empty.
+class AdService {
+ public:
+  virtual ~AdService() = default;
+  virtual void create(AdKind kind, std::string_view unitId) = 0;
+  virtual void load(AdKind kind) = 0;
+  virtual void show(AdKind kind) = 0;
+  virtual void destroy(AdKind kind) = 0;
+};
+
+}  // namespace fe

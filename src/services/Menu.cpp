@@ -1,0 +1,7 @@
+#include "game/MoveManager.h"
+
+namespace game {
+
+void MoveManager::describeMenu(fe::ComponentType&) {}
+
+}  // namespace game

@@ -1,0 +1,10 @@
+#include "title/TitleManager.h"
+
+namespace game {
+
+const fe::ComponentType& TitleManager::type() {
+  static const fe::ComponentType t{"TitleManager", [] { return std::unique_ptr<fe::Component>(new TitleManager); }, {}, {}};
+  return t;
+}
+
+}  // namespace game

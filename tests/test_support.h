@@ -1,0 +1,43 @@
+// Shared test helpers: a headless game on an in-memory store, from the
+// source tree's data folder.
+#pragma once
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "headless/Console.h"
+#include "headless/HeadlessGame.h"
+#include "platform/MemoryStore.h"
+
+namespace fe::test {
+
+struct GameFixture {
+  explicit GameFixture(std::string scene = "") : game(std::make_unique<MemoryStore>(), FE_TEST_DATA_DIR) {
+    if (!scene.empty()) game.engine().loadSceneNow(scene);
+  }
+  Engine& engine() { return game.engine(); }
+  MemoryStore& store() { return static_cast<MemoryStore&>(game.store()); }
+  template <class C>
+  C& component(const std::string& object) {
+    C* c = engine().find(object).template getComponent<C>();
+    if (!c) throw std::runtime_error("no component on " + object);
+    return *c;
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine().runFrame();
+  }
+  void wait(double seconds) { frames(static_cast<int>(seconds / engine().step() + 0.5)); }
+  // Runs console lines and returns what they printed.
+  std::string console(const std::string& script) {
+    std::ostringstream out, err;
+    Console c(game, out);
+    std::istringstream in(script);
+    int rc = c.run(in, err);
+    if (rc != 0) throw std::runtime_error(err.str());
+    return out.str();
+  }
+  HeadlessGame game;
+};
+
+}  // namespace fe::test
