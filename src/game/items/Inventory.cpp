@@ -4,7 +4,6 @@
 
 namespace game {
 
-void ItemManager::Start() {}
 void ItemManager::Update(float) {}
 void ItemManager::describeInventory(fe::ComponentType&) {}
 

@@ -4,7 +4,11 @@
 
 namespace game {
 
-void ButtonPassManager::Start() {}
+void ButtonPassManager::Start() {
+  audioSource = soundPlayer();
+  conect = find("MoveManager");
+  conect2 = find("ItemManager");
+}
 void ButtonPassManager::describeCounter(fe::ComponentType&) {}
 
 }  // namespace game

@@ -10,6 +10,7 @@ void MoveManager::All() {}
 void ItemManager::loadProgress() {}
 void ItemManager::writeProgress() {}
 void ItemManager::All() {}
+void ItemManager::Start() {}
 void ItemManager::describeProgress(fe::ComponentType&) {}
 
 }  // namespace game
