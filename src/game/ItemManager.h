@@ -102,6 +102,7 @@ class ItemManager : public fe::Component {
   fe::ObjectRef conect2;
 
   // ---- inventory ----
+  void Flame_Display();
 
   // ---- world objects ----
 

@@ -82,6 +82,8 @@ class MoveManager : public fe::Component {
   // ---- hotspots ----
 
   // ---- fades ----
+  void AAAFADE_0();
+  void AAAFADE2_0();
 
   // ---- ambient loops ----
   void Kawa_1();
@@ -89,10 +91,12 @@ class MoveManager : public fe::Component {
   void HANABI_0();
 
   // ---- unlock checks ----
+  void AButton_Pass_Open10();
 
   // ---- ladder, handle, door, book ----
 
   // ---- ending ----
+  void AApushButton_Door();
   int32_t door = 0;
 
   // ---- menu and walkthrough ----

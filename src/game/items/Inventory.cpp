@@ -5,6 +5,7 @@
 namespace game {
 
 void ItemManager::Update(float) {}
+void ItemManager::Flame_Display() {}
 void ItemManager::describeInventory(fe::ComponentType&) {}
 
 }  // namespace game

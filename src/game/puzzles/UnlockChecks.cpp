@@ -4,6 +4,7 @@
 
 namespace game {
 
+void MoveManager::AButton_Pass_Open10() {}
 void MoveManager::describeChecks(fe::ComponentType&) {}
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 namespace game {
 
+void MoveManager::AApushButton_Door() {}
 void MoveManager::describeEnding(fe::ComponentType&) {}
 
 }  // namespace game

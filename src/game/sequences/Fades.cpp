@@ -4,6 +4,8 @@
 
 namespace game {
 
+void MoveManager::AAAFADE_0() {}
+void MoveManager::AAAFADE2_0() {}
 void MoveManager::describeFades(fe::ComponentType&) {}
 
 }  // namespace game
