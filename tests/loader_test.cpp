@@ -1,0 +1,161 @@
+// The scene loader: a good scene builds, and every kind of mistake a person
+// makes when editing scene data is rejected whole with a message naming the
+// file, the object and the field.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "loader/SceneLoader.h"
+
+namespace {
+
+using namespace fe;
+
+struct Lamp : Component {
+  static const ComponentType& type() {
+    static const ComponentType t{"Lamp",
+                                 [] { return std::unique_ptr<Component>(new Lamp); },
+                                 {FE_FIELD(Lamp, count), FE_FIELD(Lamp, speed), FE_FIELD(Lamp, label),
+                                  FE_FIELD(Lamp, target), FE_FIELD_MIN(Lamp, frames, 3), FE_FIELD(Lamp, Ki_Oto),
+                                  FE_FIELD(Lamp, wallNo)},
+                                 {FE_HANDLER(Lamp, Push)}};
+    return t;
+  }
+  const ComponentType& componentType() const override { return type(); }
+  void Push() {}
+  void Hidden() {}
+  int32_t count = 0;
+  float speed = 0;
+  std::string label;
+  ObjectRef target;
+  std::vector<const Sprite*> frames;
+  const SoundClip* Ki_Oto = nullptr;
+  std::optional<std::string> wallNo;
+};
+
+const char* kAssets = R"({
+  "sprites": {"a": {"size": [10, 10], "shapes": [{"rect": [0, 0, 10, 10], "color": "#ff0000"}]},
+              "b": {"size": [10, 10]}, "c": {"size": [10, 10]}},
+  "clips": {"Ki_Oto": {"tones": [{"wave": "square", "freq": 880, "len": 0.1}]}}
+})";
+
+const char* kObjects = R"({
+  "objects": [
+    {"name": "root", "size": [100, 100]},
+    {"name": "lamp", "parent": "root", "image": {"sprite": "a", "color": "#00ff0080"},
+     "button": ["lamp.Push"],
+     "components": {"Lamp": {"count": 2, "target": "root", "frames": ["a", "b", "c"], "Ki_Oto": "Ki_Oto"}}}
+  ],
+  "patch": {"lamp": {"Lamp": {"label": "hello", "wallNo": null}}}
+})";
+
+class LoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { registry.add(Lamp::type()); }
+  std::unique_ptr<SceneData> parse(const std::string& objects) {
+    return parseScene("S", {{"s/00_assets.json", kAssets}, {"s/10_objects.json", objects}}, registry);
+  }
+  ComponentRegistry registry;
+};
+
+TEST_F(LoaderTest, GoodSceneMergesFilesAndPatches) {
+  auto scene = parse(kObjects);
+  ASSERT_EQ(scene->objects.size(), 2u);
+  const ObjectData& lamp = scene->objects[1];
+  EXPECT_EQ(lamp.parent, "root");
+  ASSERT_TRUE(lamp.image);
+  EXPECT_EQ(lamp.image->sprite, scene->sprites.at("a").get());
+  EXPECT_NEAR(lamp.image->color.a, 128 / 255.0, 1e-6);
+  ASSERT_EQ(lamp.components.size(), 1u);
+  EXPECT_EQ(lamp.components[0].fields.size(), 6u);  // 4 in components, 2 in the patch
+}
+
+struct BadCase {
+  const char* what;
+  std::string objects;
+  const char* message;
+};
+
+std::string replaced(std::string s, const std::string& from, const std::string& to) {
+  auto at = s.find(from);
+  if (at == std::string::npos) throw std::logic_error("fixture lacks " + from);
+  return s.replace(at, from.size(), to);
+}
+
+TEST_F(LoaderTest, MistakesAreRejectedWithFileObjectAndField) {
+  const std::string ok = kObjects;
+  const std::vector<BadCase> cases = {
+      {"malformed JSON", "{\"objects\": [", "s/10_objects.json: malformed JSON"},
+      {"unknown component", replaced(ok, "{\"Lamp\": {\"count\"", "{\"Lamb\": {\"count\""),
+       "s/10_objects.json: object 'lamp': unknown component 'Lamb'"},
+      {"unknown field", replaced(ok, "\"count\": 2", "\"cuont\": 2"),
+       "s/10_objects.json: object 'lamp': field 'cuont': unknown field of component 'Lamp'"},
+      {"wrong type", replaced(ok, "\"count\": 2", "\"count\": \"two\""),
+       "object 'lamp': field 'count': wrong type: expected int"},
+      {"int out of range", replaced(ok, "\"count\": 2", "\"count\": 4294967296"),
+       "field 'count': value out of the 32-bit range"},
+      {"array one short", replaced(ok, "[\"a\", \"b\", \"c\"]", "[\"a\", \"b\"]"),
+       "object 'lamp': field 'frames': array has 2 entries, needs at least 3"},
+      {"unknown sprite", replaced(ok, "[\"a\", \"b\", \"c\"]", "[\"a\", \"b\", \"d\"]"),
+       "field 'frames': unknown sprite 'd'"},
+      {"unknown clip", replaced(ok, "\"Ki_Oto\": \"Ki_Oto\"", "\"Ki_Oto\": \"Ki_Otto\""),
+       "field 'Ki_Oto': unknown clip 'Ki_Otto'"},
+      {"unknown object in a field", replaced(ok, "\"target\": \"root\"", "\"target\": \"rooot\""),
+       "field 'target': unknown object 'rooot'"},
+      {"misspelt handler", replaced(ok, "lamp.Push", "lamp.Psuh"),
+       "s/10_objects.json: object 'lamp': button binding names 'lamp.Psuh', which is not a public handler"},
+      {"button bound to a private step", replaced(ok, "lamp.Push", "lamp.Hidden"),
+       "button binding names 'lamp.Hidden', which is not a public handler"},
+      {"button to unknown object", replaced(ok, "lamp.Push", "lump.Push"),
+       "button binding names unknown object 'lump'"},
+      {"duplicate object", replaced(ok, "\"name\": \"lamp\"", "\"name\": \"root\""),
+       "object 'root': duplicate object name"},
+      {"parent defined later", replaced(ok, "\"parent\": \"root\"", "\"parent\": \"lamp\""),
+       "object 'lamp': parent 'lamp' is not an object defined before it"},
+      {"required field missing", replaced(ok, ", \"Ki_Oto\": \"Ki_Oto\"", ""),
+       "s/10_objects.json: object 'lamp': field 'Ki_Oto': required field of component 'Lamp' is not set"},
+      {"field set twice", replaced(ok, "\"label\": \"hello\"", "\"count\": 3"),
+       "object 'lamp': field 'count': field set twice"},
+      {"patch of unknown object", replaced(ok, "\"patch\": {\"lamp\"", "\"patch\": {\"lamb\""),
+       "object 'lamb': patch names an unknown object"},
+      {"unknown object key", replaced(ok, "\"size\": [100, 100]", "\"sise\": [100, 100]"),
+       "object 'root': unknown object key 'sise'"},
+      {"bad colour", replaced(ok, "#00ff0080", "#00ff0"), "object 'lamp': colour '#00ff0' must be"},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      parse(c.objects);
+      ADD_FAILURE() << "accepted";
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(LoaderTest, DuplicateAssetsAcrossFilesAreRejected) {
+  EXPECT_THROW(parseScene("S", {{"a.json", kAssets}, {"b.json", kAssets}}, registry), SceneError);
+}
+
+TEST_F(LoaderTest, SceneFolderWithABrokenFileLoadsNothing) {
+  SceneLibrary library;
+  const std::string dir = ::testing::TempDir() + "/fe_loader_test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir + "/scenes/Good");
+  std::filesystem::create_directories(dir + "/scenes/Bad");
+  auto write = [](const std::string& p, const std::string& text) { std::ofstream(p) << text; };
+  write(dir + "/scenes/Good/a.json", kAssets);
+  write(dir + "/scenes/Good/b.json", kObjects);
+  write(dir + "/scenes/Bad/a.json", kAssets);
+  write(dir + "/scenes/Bad/b.json", replaced(kObjects, "lamp.Push", "lamp.Nope"));
+  try {
+    library.loadDirectory(dir, registry);
+    ADD_FAILURE() << "accepted";
+  } catch (const SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find("scenes/Bad/b.json: object 'lamp'"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(library.scene("Bad"), nullptr);
+}
+
+}  // namespace
