@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs with apt-get whatever this machine lacks to build and test the game.
 set -euo pipefail
-packages=(build-essential cmake pkg-config nlohmann-json3-dev libsqlite3-dev libgtest-dev libgmock-dev
+packages=(build-essential cmake pkg-config clang libclang-rt-14-dev nlohmann-json3-dev libsqlite3-dev libgtest-dev libgmock-dev
           libbenchmark-dev libsdl2-dev libstb-dev fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do

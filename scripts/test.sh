@@ -12,3 +12,5 @@ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DFE_WERROR=ON -DFE_SANITIZE=O
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
+# Bounded fuzzing of the scene loader and the console language.
+FUZZ_SECONDS=${FUZZ_SECONDS:-45} bash scripts/fuzz.sh

@@ -90,6 +90,7 @@ void Engine::keepAcrossLoads(GameObject& object) { object.keep_ = true; }
 void Engine::destroyObject(std::size_t index) {
   std::unique_ptr<GameObject> doomed = std::move(objects_[index]);
   objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(index));
+  std::erase(withComponents_, doomed.get());
   registry_.remove(doomed->self_.index());
 }
 
@@ -145,6 +146,9 @@ void Engine::applySceneLoad(const SceneData& data) {
     }
     objects_[first + i]->button_ = std::move(button);
   }
+  withComponents_.clear();
+  for (const auto& o : objects_)
+    if (!o->components_.empty()) withComponents_.push_back(o.get());
   // Awake at creation, then Start once every component of the scene exists.
   const std::size_t last = objects_.size();
   for (std::size_t i = first; i < last; ++i)
@@ -181,8 +185,8 @@ void Engine::runFrame() {
   }
   runDueCalls();
   const float dt = static_cast<float>(step_);
-  for (std::size_t i = 0; i < objects_.size(); ++i) {
-    GameObject& o = *objects_[i];
+  for (std::size_t i = 0; i < withComponents_.size(); ++i) {
+    GameObject& o = *withComponents_[i];
     if (!o.activeInHierarchy()) continue;
     for (std::size_t k = 0; k < o.components_.size(); ++k) o.components_[k]->Update(dt);
   }

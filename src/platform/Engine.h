@@ -106,6 +106,7 @@ class Engine {
   std::string pendingLoad_;
   ObjectRegistry registry_;
   std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> withComponents_;  // objects_ that have components, in scene order
   std::vector<PendingCall> pending_;
   std::vector<PendingCall> dueScratch_;
   std::vector<Vec2> queuedTaps_;

@@ -35,6 +35,7 @@ SqliteStore::~SqliteStore() {
 bool SqliteStore::open(std::ostream& warnings) {
   values_.clear();
   dirty_.clear();
+  isDirty_.clear();
   cleared_ = false;
   if (db_) {
     sqlite3_close(db_);
@@ -79,7 +80,8 @@ bool SqliteStore::open(std::ostream& warnings) {
       bad = true;
       continue;
     }
-    values_.emplace(reinterpret_cast<const char*>(k), static_cast<int32_t>(v));
+    values_.insert(reinterpret_cast<const char*>(k), static_cast<int32_t>(v));
+    isDirty_.push_back(0);
   }
   sqlite3_finalize(st);
   if (rc != SQLITE_DONE) {
@@ -116,28 +118,33 @@ void SqliteStore::moveAside(std::ostream& warnings, const std::string& why) {
 }
 
 int32_t SqliteStore::getInt(std::string_view key, int32_t defaultValue) const {
-  auto it = values_.find(key);
-  return it == values_.end() ? defaultValue : it->second;
+  const uint32_t i = values_.find(key);
+  return i == KeyTable::kNone ? defaultValue : values_[i].value;
 }
 
 void SqliteStore::setInt(std::string_view key, int32_t value) {
-  auto it = values_.find(key);
-  if (it != values_.end()) {
-    if (it->second == value) return;
-    it->second = value;
-  } else {
-    it = values_.emplace(std::string(key), value).first;
+  uint32_t i = values_.find(key);
+  if (i == KeyTable::kNone) {
+    i = values_.insert(key, value);
+    isDirty_.push_back(0);
+  } else if (values_[i].value == value) {
+    return;
   }
-  if (dirty_.find(key) == dirty_.end()) dirty_.emplace(it->first);
+  values_[i].value = value;
+  if (!isDirty_[i]) {
+    isDirty_[i] = 1;
+    dirty_.push_back(i);
+  }
 }
 
 void SqliteStore::deleteAll() {
   values_.clear();
   dirty_.clear();
+  isDirty_.clear();
   cleared_ = true;
 }
 
-bool SqliteStore::contains(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool SqliteStore::contains(std::string_view key) const { return values_.find(key) != KeyTable::kNone; }
 
 std::size_t SqliteStore::count() const { return values_.size(); }
 
@@ -150,14 +157,16 @@ void SqliteStore::commit() {
   if (ok && !dirty_.empty()) {
     ok = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv (key, value) VALUES (?, ?)", -1, &st, nullptr) == SQLITE_OK;
     for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
-      sqlite3_bind_text(st, 1, it->data(), static_cast<int>(it->size()), SQLITE_STATIC);
-      sqlite3_bind_int64(st, 2, values_.at(*it));
+      const KeyTable::Entry& e = values_[*it];
+      sqlite3_bind_text(st, 1, e.key.data(), static_cast<int>(e.key.size()), SQLITE_STATIC);
+      sqlite3_bind_int64(st, 2, e.value);
       ok = sqlite3_step(st) == SQLITE_DONE;
       sqlite3_reset(st);
     }
     sqlite3_finalize(st);
   }
   if (ok && exec(db_, "COMMIT")) {
+    for (uint32_t i : dirty_) isDirty_[i] = 0;
     dirty_.clear();
     cleared_ = false;
   } else {

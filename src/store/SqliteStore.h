@@ -7,12 +7,12 @@
 // the store starts empty.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <ostream>
-#include <set>
+#include <vector>
 #include <string>
 
+#include "platform/KeyTable.h"
 #include "platform/Services.h"
 
 struct sqlite3;
@@ -43,8 +43,9 @@ class SqliteStore : public KeyValueStore {
   std::string path_;
   std::string movedAside_;
   sqlite3* db_ = nullptr;
-  std::map<std::string, int32_t, std::less<>> values_;
-  std::set<std::string, std::less<>> dirty_;
+  KeyTable values_;
+  std::vector<uint8_t> isDirty_;  // by entry index
+  std::vector<uint32_t> dirty_;   // entry indices changed since the last commit
   bool cleared_ = false;
 };
 

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a bounded time
+# (FUZZ_SECONDS, default 60). Fails on any crash.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${FUZZ_SECONDS:-60}
+if ! command -v clang++ >/dev/null || ! dpkg-query -W -f='${Status}' libclang-rt-14-dev 2>/dev/null | grep -q "ok installed"; then
+  sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq clang libclang-rt-14-dev
+fi
+cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFE_FUZZ=ON \
+  -DFE_SANITIZE=ON -DFE_BUILD_TESTS=OFF -DFE_BUILD_BENCH=OFF
+cmake --build build/fuzz -j "$(nproc)" --target fuzz_loader fuzz_console
+for target in loader console; do
+  work=$(mktemp -d)
+  cp fuzz/corpus/$target/* "$work"/
+  echo "fuzzing $target for ${seconds}s"
+  ASAN_OPTIONS=detect_leaks=0 build/fuzz/fuzz_$target -max_total_time="$seconds" -max_len=4096 \
+    -print_final_stats=1 -artifact_prefix=build/fuzz/crash-$target- "$work" 2>&1 | tail -n 12
+  rm -rf "$work"
+done
