@@ -64,6 +64,17 @@ std::string nameOf(const ObjectRef& r) {
 
 }  // namespace
 
+Vec2 Console::centreOnScreen(const GameObject& o) {
+  const Vec3 w = o.worldPosition();
+  return {w.x + kScreenWidth / 2, kScreenHeight / 2 - w.y};
+}
+
+bool Console::reachable(const GameObject& o) const {
+  if (!o.button() || !o.activeInHierarchy() || !game_.engine().onScreen(o)) return false;
+  const Vec2 c = centreOnScreen(o);
+  return game_.engine().hitTest(c.x, c.y) == &o;
+}
+
 struct Console::FieldPath {
   GameObject* object;
   Component* component;
@@ -300,6 +311,28 @@ Console::Console(HeadlessGame& game, std::ostream& out) : game_(game), out_(out)
     } else {
       fail("unknown store command '" + a[1] + "'");
     }
+  });
+  addCommand("buttons", [this](const Args& a) {
+    needArgs(a, 0, "buttons");
+    for (const auto& o : game_.engine().objects()) {
+      if (!reachable(*o)) continue;
+      const Vec2 c = centreOnScreen(*o);
+      out_ << o->name() << " " << g(c.x) << " " << g(c.y);
+      for (const Binding& b : o->button()->bindings) out_ << " " << b.objectName << "." << b.handlerName;
+      out_ << "\n";
+    }
+  });
+  addCommand("tapon", [this](const Args& a) {
+    needArgs(a, 1, "tapon NAME");
+    GameObject* o = game_.engine().find(a[1]).get();
+    if (!o) fail("unknown object '" + a[1] + "'");
+    if (!o->button()) fail("object '" + a[1] + "' has no button");
+    if (!o->activeInHierarchy()) fail("object '" + a[1] + "' is hidden");
+    if (!game_.engine().onScreen(*o)) fail("object '" + a[1] + "' is off screen");
+    const Vec2 c = centreOnScreen(*o);
+    GameObject* hit = game_.engine().hitTest(c.x, c.y);
+    if (hit != o) fail("object '" + a[1] + "' is covered by '" + (hit ? hit->name() : std::string("nothing")) + "'");
+    game_.engine().tap(c.x, c.y);
   });
   addCommand("scene", [this](const Args& a) {
     needArgs(a, 0, "scene");

@@ -38,6 +38,11 @@ class Console {
   std::ostream& out() { return out_; }
   HeadlessGame& game() { return game_; }
 
+  // A button a finger could press now: shown, on screen, and topmost at its
+  // centre (so not covered).
+  bool reachable(const GameObject& object) const;
+  static Vec2 centreOnScreen(const GameObject& object);
+
   // Resolves OBJ.field or OBJ.field[i] to a printable value; for tests.
   std::string valueOf(const std::string& path) const;
   // Resolves #NAME, OBJ.field or OBJ.field[i] to a scene object.
