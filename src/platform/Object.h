@@ -50,6 +50,8 @@ class ObjectRef {
 
   GameObject* get() const { return registry_ ? registry_->resolve(index_, generation_) : nullptr; }
   explicit operator bool() const { return get() != nullptr; }
+  // Once referred to an object that has since been destroyed.
+  bool expired() const { return registry_ && !get(); }
   uint32_t index() const { return index_; }
   friend bool operator==(const ObjectRef& a, const ObjectRef& b) {
     return a.get() == b.get();
