@@ -12,8 +12,14 @@
 
 namespace fe::test {
 
+// The scene data is read once per test binary and shared by every fixture.
+inline std::shared_ptr<const SceneLibrary> testScenes() {
+  static const std::shared_ptr<const SceneLibrary> scenes = HeadlessGame::readScenes(FE_TEST_DATA_DIR);
+  return scenes;
+}
+
 struct GameFixture {
-  explicit GameFixture(std::string scene = "") : game(std::make_unique<MemoryStore>(), FE_TEST_DATA_DIR) {
+  explicit GameFixture(std::string scene = "") : game(std::make_unique<MemoryStore>(), testScenes()) {
     if (!scene.empty()) game.engine().loadSceneNow(scene);
   }
   Engine& engine() { return game.engine(); }

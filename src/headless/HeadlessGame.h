@@ -13,24 +13,29 @@ namespace fe {
 
 // The data folder of the source tree this binary was built from.
 std::string defaultDataDir();
+// Every component type of the game, registered once.
+const ComponentRegistry& gameComponents();
 
 class HeadlessGame {
  public:
   // Throws SceneError when the data folder holds an invalid scene.
   HeadlessGame(std::unique_ptr<KeyValueStore> store, const std::string& dataDir = defaultDataDir(),
                double step = kDefaultStep);
+  // Shares scenes already read (tests build many games from one read).
+  HeadlessGame(std::unique_ptr<KeyValueStore> store, std::shared_ptr<const SceneLibrary> scenes,
+               double step = kDefaultStep);
+  // Reads and validates every scene of a data folder; throws SceneError.
+  static std::shared_ptr<const SceneLibrary> readScenes(const std::string& dataDir);
 
   Engine& engine() { return *engine_; }
   KeyValueStore& store() { return *store_; }
-  const SceneLibrary& scenes() const { return scenes_; }
-  const ComponentRegistry& registry() const { return registry_; }
+  const SceneLibrary& scenes() const { return *scenes_; }
   RecordingAudio audio;
   RecordingBrowser browser;
   RecordingAds ads;
 
  private:
-  ComponentRegistry registry_;
-  SceneLibrary scenes_;
+  std::shared_ptr<const SceneLibrary> scenes_;
   std::unique_ptr<KeyValueStore> store_;
   std::unique_ptr<Engine> engine_;
 };
