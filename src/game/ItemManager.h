@@ -90,8 +90,11 @@ class ItemManager : public fe::Component {
   int32_t daizaneko_In = 0;
   int32_t daizaoke_In = 0;
   int32_t daizaokekara_In = 0;
+  // Clears the 69 stored values; the store follows on the next write.
   void All();
+  // Sets each stored value whose entry holds exactly 1; other values leave it.
   void loadProgress();
+  // Writes every stored value under its key; allocates nothing.
   void writeProgress();
 
   // ---- controller links ----

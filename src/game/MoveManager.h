@@ -54,9 +54,14 @@ class MoveManager : public fe::Component {
   int32_t t25open = 0;
   int32_t kakure_In = 0;
   int32_t hasigo_In = 0;
+  // Clears the 27 stored fields; the store follows on the next frame's write.
   void All();
+  // Sets each stored field whose entry holds exactly 1; other values leave it.
   void loadProgress();
+  // Writes every stored field under its key; allocates nothing.
   void writeProgress();
+  // Adds the stored fields to the component's field table.
+  static void describeProgress(fe::ComponentType& t);
 
   // ---- views and display ----
   std::optional<std::string> wallNo;
@@ -75,9 +80,19 @@ class MoveManager : public fe::Component {
   fe::AudioSource audioSource;
   fe::ObjectRef conect2;
   fe::ObjectRef conect3;
+  // Places the view canvas on the cell of wallNo; an unknown name (or null)
+  // leaves it where it is.
   void Display();
 
   // ---- back and arrow buttons ----
+  int32_t Back2_In = 0;
+  const fe::SoundClip* Suraido_Oto = nullptr;  // (shared with hotspots)
+  // Clears the puzzle counter, then leads to the parent view of wallNo.
+  void PushButtonBack();
+  // The arrows only show the current view again.
+  void PushButtonRight();
+  void PushButtonLeft();
+  void AAABack2();
 
   // ---- hotspots ----
   // Tap areas that lead from view to view. Each reads its flags, sets wallNo
