@@ -86,7 +86,6 @@ class MoveManager : public fe::Component {
 
   // ---- back and arrow buttons ----
   int32_t Back2_In = 0;
-  const fe::SoundClip* Suraido_Oto = nullptr;  // (shared with hotspots)
   // Clears the puzzle counter, then leads to the parent view of wallNo.
   void PushButtonBack();
   // The arrows only show the current view again.

@@ -1,6 +1,8 @@
 // The key-value store kept in memory only (tests, the console without --store).
 #pragma once
 
+#include <map>
+
 #include "platform/KeyTable.h"
 #include "platform/Services.h"
 
@@ -17,6 +19,12 @@ class MemoryStore : public KeyValueStore {
   bool contains(std::string_view key) const override { return table_.find(key) != KeyTable::kNone; }
   std::size_t count() const override { return table_.size(); }
   const std::vector<KeyTable::Entry>& entries() const { return table_.entries(); }
+  // A sorted copy of every entry, for tests and tools.
+  std::map<std::string, int32_t> values() const {
+    std::map<std::string, int32_t> out;
+    for (const auto& e : table_.entries()) out.emplace(e.key, e.value);
+    return out;
+  }
 
  private:
   KeyTable table_;

@@ -168,7 +168,6 @@ void MoveManager::PushButtonLeft() { Display(); }
 void MoveManager::AAABack2() { Back2_In = 1; }
 
 void MoveManager::describeBack(fe::ComponentType& t) {
-  t.fields.push_back(FE_FIELD(MoveManager, Suraido_Oto));
   t.fields.push_back(FE_FIELD(MoveManager, Back2_In));
   t.handlers.push_back(FE_HANDLER(MoveManager, PushButtonBack));
   t.handlers.push_back(FE_HANDLER(MoveManager, PushButtonRight));
