@@ -167,7 +167,7 @@ class MoveManager : public fe::Component {
   fe::ObjectRef Kouryaku_Go;
   fe::ObjectRef KouryakuPageButton1_Go;
   fe::ObjectRef KouryakuPageButton2_Go;
-  std::vector<const fe::Sprite*> Kouryaku_Sp;
+  std::vector<const fe::Sprite*> Kouryaku_Sp = std::vector<const fe::Sprite*>(40, nullptr);
   int32_t BGMOFF_In = 0;
   fe::ObjectRef Menu_Go;
   fe::ObjectRef KouryakuCheck_Go;

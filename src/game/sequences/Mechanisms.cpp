@@ -68,23 +68,30 @@ void MoveManager::handleStep(int turn, int step) {
     int32_t after[5];                // Handle_In after the turn, by Handle_In 0..4 before
     int32_t otherwise;               // Handle_In after the turn from any other value
   };
-#define FE_HANDLE_STEP(m) \
-  Step { &MoveManager::m, #m }
   static const Turn kTurns[2] = {
       {{1, 2, 3, 4, 5, 6, 7, 0},
-       {FE_HANDLE_STEP(AAAHandle_R), FE_HANDLE_STEP(HANDLE_R1), FE_HANDLE_STEP(HANDLE_R2),
-        FE_HANDLE_STEP(HANDLE_R3), FE_HANDLE_STEP(HANDLE_R4), FE_HANDLE_STEP(HANDLE_R5),
-        FE_HANDLE_STEP(HANDLE_R6), FE_HANDLE_STEP(HANDLE_R7)},
+       {{&MoveManager::AAAHandle_R, "AAAHandle_R"},
+        {&MoveManager::HANDLE_R1, "HANDLE_R1"},
+        {&MoveManager::HANDLE_R2, "HANDLE_R2"},
+        {&MoveManager::HANDLE_R3, "HANDLE_R3"},
+        {&MoveManager::HANDLE_R4, "HANDLE_R4"},
+        {&MoveManager::HANDLE_R5, "HANDLE_R5"},
+        {&MoveManager::HANDLE_R6, "HANDLE_R6"},
+        {&MoveManager::HANDLE_R7, "HANDLE_R7"}},
        {0, 0, 3, 4, 0},
        0},
       {{7, 6, 5, 4, 3, 2, 1, 0},
-       {FE_HANDLE_STEP(AAAHandle_L), FE_HANDLE_STEP(HANDLE_L1), FE_HANDLE_STEP(HANDLE_L2),
-        FE_HANDLE_STEP(HANDLE_L3), FE_HANDLE_STEP(HANDLE_L4), FE_HANDLE_STEP(HANDLE_L5),
-        FE_HANDLE_STEP(HANDLE_L6), FE_HANDLE_STEP(HANDLE_L7)},
+       {{&MoveManager::AAAHandle_L, "AAAHandle_L"},
+        {&MoveManager::HANDLE_L1, "HANDLE_L1"},
+        {&MoveManager::HANDLE_L2, "HANDLE_L2"},
+        {&MoveManager::HANDLE_L3, "HANDLE_L3"},
+        {&MoveManager::HANDLE_L4, "HANDLE_L4"},
+        {&MoveManager::HANDLE_L5, "HANDLE_L5"},
+        {&MoveManager::HANDLE_L6, "HANDLE_L6"},
+        {&MoveManager::HANDLE_L7, "HANDLE_L7"}},
        {1, 2, 1, 1, 5},
        1},
   };
-#undef FE_HANDLE_STEP
   const Turn& t = kTurns[turn];
   Handle_Go.setSprite(Handle_Sp[static_cast<std::size_t>(t.frames[step])]);
   if (step == kHandleEndStep) {
