@@ -219,18 +219,111 @@ class MoveManager : public fe::Component {
   void AButton_Pass_Open10();
 
   // ---- ladder, handle, door, book ----
+  const fe::SoundClip* Hasigo_Oto = nullptr;
+  fe::ObjectRef Handle_Go;
+  std::vector<const fe::Sprite*> Handle_Sp = std::vector<const fe::Sprite*>(8, nullptr);
+  int32_t Handle_In = 0;
+  const fe::SoundClip* push1 = nullptr;
+  fe::ObjectRef DoorMove_Go;
+  std::vector<const fe::Sprite*> DoorMove_Sp = std::vector<const fe::Sprite*>(6, nullptr);
+  const fe::SoundClip* open = nullptr;
+  const fe::SoundClip* Gi_Oto = nullptr;
+  fe::ObjectRef Book1_Go;
+  std::vector<const fe::Sprite*> Book1_Sp = std::vector<const fe::Sprite*>(10, nullptr);
+  const fe::SoundClip* book_Oto = nullptr;
+  // Lowers the ladder once the cat sits on the pedestal: two fades around it.
+  void AAAHasigoOrosi();
+  // One handle turn: eight frames 0.06 s apart, then the puzzle step and the
+  // handle lock's check.
+  void AAAHandle_R();
+  void AAAHandle_L();
+  // Slides the door open over five frames; it stays open.
+  void AButton_Move();
+  // Book pages: forward wraps from the last page to the first, backward from
+  // the first page goes to the second.
+  void AAPush_Book1_1();
+  void AAPush_Book1_2();
 
+ private:
+  void HASIGO_1();
+  void HASIGO_2();
+  void HANDLE_R1();
+  void HANDLE_R2();
+  void HANDLE_R3();
+  void HANDLE_R4();
+  void HANDLE_R5();
+  void HANDLE_R6();
+  void HANDLE_R7();
+  void HANDLE_L1();
+  void HANDLE_L2();
+  void HANDLE_L3();
+  void HANDLE_L4();
+  void HANDLE_L5();
+  void HANDLE_L6();
+  void HANDLE_L7();
+  void MOVE_1();
+  void MOVE_2();
+  void MOVE_3();
+  void MOVE_4();
+  void MOVE_5();
+  void handleStep(int turn, int step);
+  void doorFrame(int frame);
+  void turnBook(bool forward);
+
+ public:
   // ---- ending ----
   void AApushButton_Door();
   int32_t door = 0;
+  fe::ObjectRef Clear_fadeout;
+  fe::ObjectRef Clear_fadein;
+  fe::ObjectRef Title_Clear;
+  fe::ObjectRef Congratulation;
+  fe::ObjectRef OPENURL_Gamen;
+  std::string StoreURL;  // the app's store page, opened from the link screen
+  // The ending's steps: fade-out at the door touch, the clear picture 4.5 s
+  // later, the congratulation 4 s after that, the link screen 4 s after that.
+  void CLEAR_Display();
+  void congratulation();
+  void OPENURL();
+  void AAPush_Another();
+  void AAPush_Review();
 
   // ---- menu and walkthrough ----
   fe::ObjectRef Kouryaku_Go;
   fe::ObjectRef KouryakuPageButton1_Go;
   fe::ObjectRef KouryakuPageButton2_Go;
-  std::vector<const fe::Sprite*> Kouryaku_Sp;
+  std::vector<const fe::Sprite*> Kouryaku_Sp = std::vector<const fe::Sprite*>(40, nullptr);
   int32_t BGMOFF_In = 0;
+  fe::ObjectRef Menu_Go;
+  fe::ObjectRef KouryakuCheck_Go;
+  fe::ObjectRef BGMON_Go;
+  fe::ObjectRef BGMOFF_Go;
+  int32_t BGM_In = 0;
+  int32_t Kouryaku_In = 0;
+  int32_t KouryakuPage_In = 0;
+  const fe::SoundClip* Kan_Oto = nullptr;
+  const fe::SoundClip* Kami_Oto = nullptr;
+  static constexpr int32_t kLastKouryakuPage = 25;
+  void AAAAMenu_open();
+  void AAAAMenu_close();
+  void AAAABGM_ONOFF();
+  void AABgmOnOff();
+  // The walkthrough button: opens the walkthrough once it was accepted in this
+  // visit, otherwise asks first.
+  void AAAAKouryaku_Check();
+  void AAAAKouryaku_Minai();
+  void AAAAKouryaku_Miru();
+  void AAAAKouryaku_Open();
+  void AAAAKouryaku_Close();
+  // Previous and next page; a press that would leave pages 0..25 does nothing.
+  void AAAAKouryakuPage1();
+  void AAAAKouryakuPage2();
 
+ private:
+  void KOURYAKU();
+  void turnKouryakuPage(int32_t step);
+
+ public:
   // Each area adds its fields and handlers to the component's tables.
   static void describeViews(fe::ComponentType& t);
   static void describeBack(fe::ComponentType& t);

@@ -1,3 +1,5 @@
+// A button that never takes a touch: the touch falls through to whatever lies
+// behind it.
 #pragma once
 
 #include "platform/Component.h"
@@ -8,6 +10,7 @@ class IgnoreTouch : public fe::Component {
  public:
   static const fe::ComponentType& type();
   const fe::ComponentType& componentType() const override { return type(); }
+  bool acceptsTouch() const override { return false; }
 };
 
 }  // namespace game

@@ -1,3 +1,5 @@
+// A hook for a review prompt: pressed while MoveManager's door is 1, it waits
+// 10 s and runs an empty step.
 #pragma once
 
 #include "platform/Component.h"
@@ -8,6 +10,14 @@ class ReviewManager : public fe::Component {
  public:
   static const fe::ComponentType& type();
   const fe::ComponentType& componentType() const override { return type(); }
+  void Start() override;
+
+  void PushButtonReview_0();
+
+  fe::ObjectRef conect;
+
+ private:
+  void PushButtonReview_1();
 };
 
 }  // namespace game
