@@ -204,7 +204,6 @@ class MoveManager : public fe::Component {
   const fe::SoundClip* Doke_Oto = nullptr;
   const fe::SoundClip* Husuma_Oto = nullptr;
   const fe::SoundClip* Suraido_Oto = nullptr;
-  int32_t Handle_In = 0;  // (shared with ladder, handle, door, book)
 
   // ---- fades ----
   void AAAFADE_0();

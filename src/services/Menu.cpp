@@ -80,13 +80,8 @@ void MoveManager::turnKouryakuPage(int32_t step) {
 void MoveManager::describeMenu(fe::ComponentType& t) {
   t.fields.push_back(FE_FIELD(MoveManager, Menu_Go));
   t.fields.push_back(FE_FIELD(MoveManager, KouryakuCheck_Go));
-  t.fields.push_back(FE_FIELD(MoveManager, Kouryaku_Go));  // (shared)
   t.fields.push_back(FE_FIELD(MoveManager, BGMON_Go));
   t.fields.push_back(FE_FIELD(MoveManager, BGMOFF_Go));
-  t.fields.push_back(FE_FIELD(MoveManager, KouryakuPageButton1_Go));                  // (shared)
-  t.fields.push_back(FE_FIELD(MoveManager, KouryakuPageButton2_Go));                  // (shared)
-  t.fields.push_back(FE_FIELD_MIN(MoveManager, Kouryaku_Sp, kLastKouryakuPage + 1));  // (shared)
-  t.fields.push_back(FE_FIELD(MoveManager, BGMOFF_In));                               // (shared)
   t.fields.push_back(FE_FIELD(MoveManager, Kouryaku_In));
   t.fields.push_back(FE_FIELD(MoveManager, KouryakuPage_In));
   t.fields.push_back(FE_FIELD(MoveManager, BGM_In));
