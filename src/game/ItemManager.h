@@ -144,14 +144,14 @@ class ItemManager : public fe::Component {
   const fe::SoundClip* water_Oto = nullptr;
   const fe::SoundClip* unlock = nullptr;
   const fe::SoundClip* Ya_Oto = nullptr;
-  const fe::SoundClip* ItemGet = nullptr;  // (shared with inventory)
-  fe::ObjectRef Item_Panel;                // (shared with close-up)
-  fe::ObjectRef About_Item_Modori;         // (shared with close-up)
-  fe::ObjectRef About_Item;                // (shared with close-up)
+  const fe::SoundClip* ItemGet = nullptr;     // (shared with inventory)
+  fe::ObjectRef Item_Panel;                   // (shared with close-up)
+  fe::ObjectRef About_Item_Modori;            // (shared with close-up)
+  fe::ObjectRef About_Item;                   // (shared with close-up)
   std::vector<const fe::Sprite*> about_Item;  // (shared with close-up)
-  void Push_Item8Get();   // (shared with inventory)
-  void Push_Item14Get();  // (shared with inventory)
-  void Push_Item23Get();  // (shared with inventory)
+  void Push_Item8Get();                       // (shared with inventory)
+  void Push_Item14Get();                      // (shared with inventory)
+  void Push_Item23Get();                      // (shared with inventory)
   // Deselects: item_Flame_Set to 0 and the frame moved at once.
   void clearSelection();
   // Opens the close-up on entry `picture` of about_Item.
@@ -230,6 +230,7 @@ class ItemManager : public fe::Component {
   void SET(int32_t n);
 
  public:
+  // (the blocks below are public again)
 
   // ---- close-up ----
 

@@ -24,7 +24,20 @@ struct SimpleUse {
   Clip sound;
 };
 
-enum SimpleUseRow { kTumami, kNezi, kFire, kFire2, kHandol, kTubo, kNeko, kRenti, kNezi2, kKey3, kOrb1, kOrb2 };
+enum SimpleUseRow {
+  kTumami,
+  kNezi,
+  kFire,
+  kFire2,
+  kHandol,
+  kTubo,
+  kNeko,
+  kRenti,
+  kNezi2,
+  kKey3,
+  kOrb1,
+  kOrb2
+};
 
 using M = ItemManager;
 constexpr SimpleUse kSimpleUses[] = {
