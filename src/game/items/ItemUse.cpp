@@ -1,9 +1,346 @@
+// Using the selected item on the hotspots of the views. Simple uses are rows
+// of one table; the uses that play a short sequence are written out as their
+// chains of delayed steps.
 #include "game/ButtonPassManager.h"
 #include "game/ItemManager.h"
 #include "game/MoveManager.h"
 
 namespace game {
+namespace {
 
-void ItemManager::describeUse(fe::ComponentType&) {}
+using Flag = int32_t ItemManager::*;
+using Clip = const fe::SoundClip* ItemManager::*;
+
+// A use that only records itself: when the flag is still 0, the slot is
+// selected and every required flag is 1, the flag becomes 1, the sound plays
+// and the selection is cleared. A row whose `flag` is null records itself in
+// element `panel` of Panel1_In instead.
+struct SimpleUse {
+  Flag flag;
+  int32_t panel;
+  int32_t slot;
+  Flag held;   // the stage's item flag, or null when only the slot counts
+  Flag needs;  // one more flag that must be 1, or null
+  Clip sound;
+};
+
+enum SimpleUseRow {
+  kTumami,
+  kNezi,
+  kFire,
+  kFire2,
+  kHandol,
+  kTubo,
+  kNeko,
+  kRenti,
+  kNezi2,
+  kKey3,
+  kOrb1,
+  kOrb2
+};
+
+using M = ItemManager;
+constexpr SimpleUse kSimpleUses[] = {
+    /* kTumami */ {&M::tama5_In, -1, 9, nullptr, nullptr, &M::push1},
+    /* kNezi   */ {&M::nezi_In, -1, 4, &M::haveItem14, &M::tama_In, &M::push1},
+    /* kFire   */ {&M::fire_In, -1, 5, &M::haveItem15, nullptr, &M::fire_Oto},
+    /* kFire2  */ {&M::fire2_In, -1, 5, &M::haveItem15, nullptr, &M::fire_Oto},
+    /* kHandol */ {&M::tama7_In, -1, 10, &M::haveItem20, nullptr, &M::push1},
+    /* kTubo   */ {&M::wine_In, -1, 5, &M::haveItem25, &M::water_In, &M::water_Oto},
+    /* kNeko   */ {&M::tama8_In, -1, 7, &M::haveItem17, nullptr, &M::push1},
+    /* kRenti  */ {&M::tama10_In, -1, 8, &M::haveItem28, nullptr, &M::push1},
+    /* kNezi2  */ {&M::nezi2_In, -1, 8, &M::haveItem28, nullptr, &M::push1},
+    /* kKey3   */ {&M::key3_In, -1, 9, &M::haveItem29, nullptr, &M::unlock},
+    /* kOrb1   */ {nullptr, 0, 2, &M::haveItem12, nullptr, &M::push1},
+    /* kOrb2   */ {nullptr, 1, 3, &M::haveItem23, nullptr, &M::push1},
+};
+
+// Applies one row; false when a condition failed and nothing changed.
+bool applySimpleUse(ItemManager& m, SimpleUseRow which) {
+  const SimpleUse& row = kSimpleUses[which];
+  int32_t& done = row.flag ? m.*row.flag : m.Panel1_In[static_cast<std::size_t>(row.panel)];
+  if (done != 0 || m.item_Flame_Set != row.slot) return false;
+  if (row.held && m.*row.held != 1) return false;
+  if (row.needs && m.*row.needs != 1) return false;
+  done = 1;
+  m.audioSource.playOneShot(m.*row.sound);
+  m.clearSelection();
+  return true;
+}
+
+}  // namespace
+
+void ItemManager::clearSelection() {
+  item_Flame_Set = 0;
+  Flame_Display();
+}
+
+void ItemManager::openCloseUp(int32_t picture) {
+  Item_Panel.setLocalPosition(0, 40, 0);
+  About_Item_Modori.setActive(true);
+  About_Item.setSprite(about_Item[static_cast<std::size_t>(picture)]);
+}
+
+void ItemManager::lockBack(int32_t locked) { moves().NoBack_In = locked; }
+
+void ItemManager::goToView(const char* view) {
+  MoveManager& m = moves();
+  m.wallNo = view;
+  m.Display();
+}
+
+// ---- simple uses ----
+
+void ItemManager::ATumami_ari() { applySimpleUse(*this, kTumami); }
+void ItemManager::ANezi_ari() { applySimpleUse(*this, kNezi); }
+void ItemManager::AFire_ari() { applySimpleUse(*this, kFire); }
+void ItemManager::AFire2_ari() { applySimpleUse(*this, kFire2); }
+void ItemManager::AHandol_ari() { applySimpleUse(*this, kHandol); }
+void ItemManager::ATubo_ari() { applySimpleUse(*this, kTubo); }
+void ItemManager::ANeko_ari() { applySimpleUse(*this, kNeko); }
+void ItemManager::ARenti_ari() { applySimpleUse(*this, kRenti); }
+void ItemManager::ANezi2_ari() { applySimpleUse(*this, kNezi2); }
+void ItemManager::AKey3_ari() { applySimpleUse(*this, kKey3); }
+void ItemManager::AOrb_ari() {
+  if (!applySimpleUse(*this, kOrb1)) applySimpleUse(*this, kOrb2);
+}
+
+// Filling the bucket shows it full at once.
+void ItemManager::AKumi_ari() {
+  if (water_In != 0 || item_Flame_Set != 5 || haveItem25 != 1) return;
+  water_In = 1;
+  audioSource.playOneShot(water_Oto);
+  clearSelection();
+  openCloseUp(35);
+}
+
+// ---- the bow ----
+
+// The shot is recorded only by item 23 in the last step, so a second shot
+// started before then runs the whole chain again.
+void ItemManager::AYumi_ari() {
+  if (haveItem18a != 1 || haveItem18b != 1 || item_Flame_Set != 8 || haveItem23 != 0) return;
+  audioSource.playOneShot(Ya_Oto);
+  clearSelection();
+  lockBack(1);
+  YUMI_1();
+}
+
+void ItemManager::YUMI_1() {
+  Yumi_Go[0].setActive(true);
+  FE_INVOKE(YUMI_2, 1.5);
+}
+
+void ItemManager::YUMI_2() {
+  Yumi_Go[1].setActive(true);
+  FE_INVOKE(YUMI_3, 1.5);
+}
+
+void ItemManager::YUMI_3() {
+  Yumi_Go[2].setActive(true);
+  FE_INVOKE(YUMI_4, 1.5);
+}
+
+void ItemManager::YUMI_4() {
+  Push_Item23Get();
+  openCloseUp(23);
+  lockBack(0);
+}
+
+// ---- the tip: item 2 placed or taken back, the box opened ----
+
+void ItemManager::ASentan_ari() {
+  if (tama_In == 0) {
+    if (item_Flame_Set != 2) return;
+    tama_In = 1;
+    audioSource.playOneShot(push1);
+    clearSelection();
+  } else if (tama_In == 1) {
+    if (item_Flame_Set == 4) {
+      if (tama6_In != 0) return;
+      tama6_In = 1;
+      openCloseUp(4);
+      lockBack(1);
+      FE_INVOKE(HAKOAKE, 1.0);
+    } else {
+      // Also undoes item 2 joined to item 14, which shares this flag.
+      tama_In = 0;
+      audioSource.playOneShot(push1);
+      clearSelection();
+    }
+  }
+}
+
+// The box stays selected until it has opened.
+void ItemManager::HAKOAKE() {
+  lockBack(0);
+  About_Item.setSprite(about_Item[39]);
+  audioSource.playOneShot(Ki_Oto);
+  clearSelection();
+}
+
+// ---- the nail: recorded only in its last step, like the bow ----
+
+void ItemManager::AKugi_ari() {
+  if (tama2_In != 0 || item_Flame_Set != 3) return;
+  audioSource.playOneShot(Ki_Oto);
+  clearSelection();
+  lockBack(1);
+  Tama2Sabu_Go.setActive(true);
+  FE_INVOKE(KUGI, 1.5);
+}
+
+void ItemManager::KUGI() {
+  tama2_In = 1;
+  lockBack(0);
+  audioSource.playOneShot(push1);
+}
+
+// ---- the tatami ----
+
+void ItemManager::ATatami_ari() {
+  if (tama3_In != 0 || item_Flame_Set != 3) return;
+  clearSelection();
+  tama3_In = 1;
+  lockBack(1);
+  Tama3_Goa.setActive(true);
+  FE_INVOKE(TATAMI_1, 1.0);
+}
+
+void ItemManager::TATAMI_1() {
+  Tama3_Gob.setActive(true);
+  audioSource.playOneShot(Ki_Oto);
+  FE_INVOKE(TATAMI_2, 1.0);
+}
+
+void ItemManager::TATAMI_2() {
+  Tama3_Goa.setActive(false);
+  Tama3_Gob.setActive(false);
+  lockBack(0);
+  goToView("TATAMIOPEN1");
+}
+
+// ---- the twist ----
+
+void ItemManager::ATineri_ari() {
+  if (tama4_In != 0 || item_Flame_Set != 1) return;
+  clearSelection();
+  tama4_In = 1;
+  lockBack(1);
+  Tama4_Goa.setActive(true);
+  FE_INVOKE(HINERI_1, 1.0);
+}
+
+void ItemManager::HINERI_1() {
+  Tama4_Gob.setActive(true);
+  audioSource.playOneShot(push1);
+  FE_INVOKE(HINERI_2, 1.0);
+}
+
+void ItemManager::HINERI_2() {
+  Tama4_Goc.setActive(true);
+  lockBack(0);
+}
+
+// ---- the lid turned over ----
+
+void ItemManager::AHutaura_ari() {
+  if (tama9_In != 0 || item_Flame_Set != 2) return;
+  audioSource.playOneShot(Ki_Oto);
+  tama9_In = 1;
+  clearSelection();
+  lockBack(1);
+  Tama9_Go.setActive(true);
+  FE_INVOKE(HUTAURA, 1.5);
+}
+
+void ItemManager::HUTAURA() {
+  lockBack(0);
+  Tama9Hiki_Go.setActive(true);
+}
+
+// ---- keys ----
+
+// Slot 5 opens the hut's lock whatever its stage.
+void ItemManager::AKey_ari() {
+  if (key_In != 0 || item_Flame_Set != 5) return;
+  key_In = 1;
+  audioSource.playOneShot(unlock);
+  clearSelection();
+  lockBack(1);
+  FE_INVOKE(KEY1OPEN, 1.0);
+}
+
+void ItemManager::KEY1OPEN() {
+  lockBack(0);
+  goToView("KOYA");
+}
+
+void ItemManager::AKey2_ari() {
+  if (key2_In != 0 || item_Flame_Set != 3 || haveItem13 != 1) return;
+  key2_In = 1;
+  audioSource.playOneShot(unlock);
+  clearSelection();
+  lockBack(1);
+  FE_INVOKE(KEY2OPEN, 1.0);
+}
+
+// Item 14 is shown already joined when item 2 lies at the tip.
+void ItemManager::KEY2OPEN() {
+  lockBack(0);
+  Item_Panel.setLocalPosition(0, 40, 0);
+  About_Item_Modori.setActive(true);
+  if (tama_In == 1) {
+    About_Item.setSprite(about_Item[24]);
+  } else if (tama_In == 0) {
+    About_Item.setSprite(about_Item[14]);
+  }
+  Push_Item14Get();
+}
+
+void ItemManager::describeUse(fe::ComponentType& t) {
+  t.fields.push_back(FE_FIELD_MIN(ItemManager, Yumi_Go, 3));
+  t.fields.push_back(FE_FIELD(ItemManager, Tama2Sabu_Go));
+  t.fields.push_back(FE_FIELD(ItemManager, Tama3_Goa));
+  t.fields.push_back(FE_FIELD(ItemManager, Tama3_Gob));
+  t.fields.push_back(FE_FIELD(ItemManager, Tama4_Goa));
+  t.fields.push_back(FE_FIELD(ItemManager, Tama4_Gob));
+  t.fields.push_back(FE_FIELD(ItemManager, Tama4_Goc));
+  t.fields.push_back(FE_FIELD(ItemManager, Tama9_Go));
+  t.fields.push_back(FE_FIELD(ItemManager, Tama9Hiki_Go));
+  t.fields.push_back(FE_FIELD(ItemManager, push1));
+  t.fields.push_back(FE_FIELD(ItemManager, Ki_Oto));
+  t.fields.push_back(FE_FIELD(ItemManager, fire_Oto));
+  t.fields.push_back(FE_FIELD(ItemManager, water_Oto));
+  t.fields.push_back(FE_FIELD(ItemManager, unlock));
+  t.fields.push_back(FE_FIELD(ItemManager, Ya_Oto));
+  // (shared) with the inventory and the close-up, which own these.
+  t.fields.push_back(FE_FIELD(ItemManager, ItemGet));
+  t.fields.push_back(FE_FIELD(ItemManager, Item_Panel));
+  t.fields.push_back(FE_FIELD(ItemManager, About_Item_Modori));
+  t.fields.push_back(FE_FIELD(ItemManager, About_Item));
+  t.fields.push_back(FE_FIELD_MIN(ItemManager, about_Item, 40));
+
+  t.handlers.push_back(FE_HANDLER(ItemManager, AYumi_ari));
+  t.handlers.push_back(FE_HANDLER(ItemManager, ASentan_ari));
+  t.handlers.push_back(FE_HANDLER(ItemManager, AKugi_ari));
+  t.handlers.push_back(FE_HANDLER(ItemManager, ATatami_ari));
+  t.handlers.push_back(FE_HANDLER(ItemManager, ATineri_ari));
+  t.handlers.push_back(FE_HANDLER(ItemManager, ATumami_ari));
+  t.handlers.push_back(FE_HANDLER(ItemManager, ANezi_ari));
+  t.handlers.push_back(FE_HANDLER(ItemManager, AFire_ari));
+  t.handlers.push_back(FE_HANDLER(ItemManager, AFire2_ari));
+  t.handlers.push_back(FE_HANDLER(ItemManager, AHandol_ari));
+  t.handlers.push_back(FE_HANDLER(ItemManager, ATubo_ari));
+  t.handlers.push_back(FE_HANDLER(ItemManager, ANeko_ari));
+  t.handlers.push_back(FE_HANDLER(ItemManager, ARenti_ari));
+  t.handlers.push_back(FE_HANDLER(ItemManager, ANezi2_ari));
+  t.handlers.push_back(FE_HANDLER(ItemManager, AHutaura_ari));
+  t.handlers.push_back(FE_HANDLER(ItemManager, AKumi_ari));
+  t.handlers.push_back(FE_HANDLER(ItemManager, AKey_ari));
+  t.handlers.push_back(FE_HANDLER(ItemManager, AKey2_ari));
+  t.handlers.push_back(FE_HANDLER(ItemManager, AKey3_ari));
+  t.handlers.push_back(FE_HANDLER(ItemManager, AOrb_ari));
+}
 
 }  // namespace game
