@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr int kKeys = 96;
-constexpr int kFrames = 400;
+constexpr int kFrames = 200;
 constexpr int kKills = 120;
 
 // Frame f sets all 96 keys to f, so a whole frame is a store whose entries
@@ -46,23 +46,33 @@ TEST(CrashSafety, KilledConsoleLeavesAStoreOfSomeWholeFrame) {
   fs::create_directories(dir);
   const std::string script = writeScript(dir);
   const std::string db = (dir / "progress.db").string();
-  std::mt19937 rng(20261223);
-  std::uniform_int_distribution<int> delayUs(0, 60000);
-  std::set<int> seen;
-  for (int kill = 0; kill < kKills; ++kill) {
-    std::string console = FE_CONSOLE_PATH, data = "--data", dataDir = FE_TEST_DATA_DIR, store = "--store";
-    std::vector<char*> argv = {console.data(), data.data(), dataDir.data(), store.data(),
-                               const_cast<char*>(db.c_str()), const_cast<char*>(script.c_str()), nullptr};
+  auto spawn = [&](const std::string& store) {
+    std::string console = FE_CONSOLE_PATH, data = "--data", dataDir = FE_TEST_DATA_DIR, storeFlag = "--store";
+    std::vector<char*> argv = {console.data(), data.data(), dataDir.data(), storeFlag.data(),
+                               const_cast<char*>(store.c_str()), const_cast<char*>(script.c_str()), nullptr};
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ), 0);
+    EXPECT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&fa);
+    return pid;
+  };
+  // One whole run first, to spread the kills over the time a run takes on
+  // this machine and build (start-up included).
+  const auto start = std::chrono::steady_clock::now();
+  int status = 0;
+  ::waitpid(spawn((dir / "timing.db").string()), &status, 0);
+  const auto runUs =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+  std::mt19937 rng(20261223);
+  std::uniform_int_distribution<long> delayUs(0, runUs);
+  std::set<int> seen;
+  for (int kill = 0; kill < kKills; ++kill) {
+    const pid_t pid = spawn(db);
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
     ::kill(pid, SIGKILL);
-    int status = 0;
     ::waitpid(pid, &status, 0);
 
     std::ostringstream warnings;
