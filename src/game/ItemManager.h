@@ -105,10 +105,194 @@ class ItemManager : public fe::Component {
   fe::ObjectRef conect2;
 
   // ---- inventory ----
+  // Slot k shows item k, then k+10, then k+20 (slot 8: 8, the pair 18a/18b,
+  // 28); its icon takes entry 0 (empty) or a stage picture of its array.
+  fe::ObjectRef Item1_Icon;
+  fe::ObjectRef Item2_Icon;
+  fe::ObjectRef Item3_Icon;
+  fe::ObjectRef Item4_Icon;
+  fe::ObjectRef Item5_Icon;
+  fe::ObjectRef Item6_Icon;
+  fe::ObjectRef Item7_Icon;
+  fe::ObjectRef Item8_Icon;
+  fe::ObjectRef Item9_Icon;
+  fe::ObjectRef Item10_Icon;
+  std::vector<const fe::Sprite*> item1 = std::vector<const fe::Sprite*>(5, nullptr);
+  std::vector<const fe::Sprite*> item2 = std::vector<const fe::Sprite*>(5, nullptr);
+  std::vector<const fe::Sprite*> item3 = std::vector<const fe::Sprite*>(5, nullptr);
+  std::vector<const fe::Sprite*> item4 = std::vector<const fe::Sprite*>(5, nullptr);
+  std::vector<const fe::Sprite*> item5 = std::vector<const fe::Sprite*>(5, nullptr);
+  std::vector<const fe::Sprite*> item6 = std::vector<const fe::Sprite*>(5, nullptr);
+  std::vector<const fe::Sprite*> item7 = std::vector<const fe::Sprite*>(5, nullptr);
+  std::vector<const fe::Sprite*> item8 = std::vector<const fe::Sprite*>(6, nullptr);
+  std::vector<const fe::Sprite*> item9 = std::vector<const fe::Sprite*>(5, nullptr);
+  std::vector<const fe::Sprite*> item10 = std::vector<const fe::Sprite*>(5, nullptr);
+  std::vector<fe::ObjectRef> Item_Kesi = std::vector<fe::ObjectRef>(10);  // spent mark of slot k at k-1
+  fe::ObjectRef Item_Flame;
+  const fe::SoundClip* ItemGet = nullptr;
+  // Take one item: a held item stays held and the call does nothing.
+  void Push_Item1Get();
+  void Push_Item2Get();
+  void Push_Item3Get();
+  void Push_Item4Get();
+  void Push_Item5Get();
+  void Push_Item6Get();
+  void Push_Item7Get();
+  void Push_Item8Get();
+  void Push_Item9Get();
+  void Push_Item10Get();
+  void Push_Item11Get();
+  void Push_Item12Get();
+  void Push_Item13Get();
+  void Push_Item14Get();
+  void Push_Item15Get();
+  void Push_Item16Get();
+  void Push_Item17Get();
+  void Push_Item18aGet();
+  void Push_Item18bGet();
+  void Push_Item19Get();
+  void Push_Item20Get();
+  void Push_Item21Get();
+  void Push_Item22Get();
+  void Push_Item23Get();
+  void Push_Item24Get();
+  void Push_Item25Get();
+  void Push_Item26Get();
+  void Push_Item27Get();
+  void Push_Item28Get();
+  void Push_Item29Get();
+  void Push_Item30Get();
+  // Select slot k when its icon shows a stage picture; always redraws the frame.
+  void PushItem1sentaku();
+  void PushItem2sentaku();
+  void PushItem3sentaku();
+  void PushItem4sentaku();
+  void PushItem5sentaku();
+  void PushItem6sentaku();
+  void PushItem7sentaku();
+  void PushItem8sentaku();
+  void PushItem9sentaku();
+  void PushItem10sentaku();
+  // Places Item_Flame for item_Flame_Set; a value outside 0..10 leaves it.
   void Flame_Display();
 
-  // ---- world objects ----
+ private:
+  void pickUp(int row);
+  void selectSlot(int slot);
+  void showSpentMarks();
+  void showIcons();
 
+ public:
+  // ---- world objects ----
+  // Pickup spots: shown while the item is not held (items 14 and 15: while held).
+  fe::ObjectRef Item1_Ari;
+  fe::ObjectRef Item2_Ari;
+  fe::ObjectRef Item3_Ari;
+  fe::ObjectRef Item4_Ari;
+  fe::ObjectRef Item5_Ari;
+  fe::ObjectRef Item6_Ari;
+  fe::ObjectRef Item7_Ari;
+  fe::ObjectRef Item8_Ari;
+  fe::ObjectRef Item9_Ari;
+  fe::ObjectRef Item10_Ari;
+  fe::ObjectRef Item11_Ari;
+  fe::ObjectRef Item12_Ari;
+  fe::ObjectRef Item13_Ari;
+  fe::ObjectRef Item14_Ari;
+  fe::ObjectRef Item15_Ari;
+  fe::ObjectRef Item15_Ari2;
+  fe::ObjectRef Item15_Ari3;
+  fe::ObjectRef Item16_Ari;
+  fe::ObjectRef Item17_Ari;
+  fe::ObjectRef Item18a_Ari;
+  fe::ObjectRef Item18a_Ari2;
+  fe::ObjectRef Item18b_Ari;
+  fe::ObjectRef Item19_Ari;
+  fe::ObjectRef Item20_Ari;
+  fe::ObjectRef Item21_Ari;
+  fe::ObjectRef Item22_Ari;
+  fe::ObjectRef Item23_Ari;
+  fe::ObjectRef Item23_Ari2;
+  fe::ObjectRef Item23_Ari3;
+  fe::ObjectRef Item24_Ari;
+  fe::ObjectRef Item25_Ari;
+  fe::ObjectRef Item26_Ari;
+  fe::ObjectRef Item27_Ari;
+  fe::ObjectRef Item28_Ari;
+  fe::ObjectRef Item29_Ari;
+  fe::ObjectRef Item30_Ari;
+  // Objects that follow the world-progress flags, each with its companions.
+  fe::ObjectRef Rakugaki_Go;
+  fe::ObjectRef Totte_Go;
+  fe::ObjectRef TotteHiki_Go;
+  fe::ObjectRef Totte2_Go;
+  fe::ObjectRef Totte2Hiki_Go;
+  fe::ObjectRef Wine_Go;
+  fe::ObjectRef WineHiki_Go;
+  fe::ObjectRef Penti_Go;
+  fe::ObjectRef PentiHiki_Go;
+  fe::ObjectRef Fire_Go;
+  fe::ObjectRef FireHiki_Go;
+  fe::ObjectRef FireHiki_Go2;
+  fe::ObjectRef FireHiki_Go3;
+  fe::ObjectRef Fire2_Go;
+  fe::ObjectRef Fire2Hiki_Go;
+  fe::ObjectRef Yogore_Go;
+  fe::ObjectRef YogoreHiki_Go;
+  fe::ObjectRef Tama_Go;
+  fe::ObjectRef TamaHiki_Go;
+  fe::ObjectRef Tama2_Go;
+  fe::ObjectRef Tama2Hiki_Go;
+  fe::ObjectRef Tama4_Go;
+  fe::ObjectRef Tama4Hiki_Go;
+  fe::ObjectRef Tama5_Go;
+  fe::ObjectRef Tama5Hiki_Go;
+  std::vector<fe::ObjectRef> Tama5Hiki2_Go;  // at least 5
+  fe::ObjectRef Tama6_Go;
+  fe::ObjectRef Tama6Hiki_Go;
+  fe::ObjectRef Tama7_Go;
+  fe::ObjectRef Tama7Hiki_Go;
+  fe::ObjectRef Tama8_Go;
+  fe::ObjectRef Tama8Hiki_Go;
+  fe::ObjectRef Tama8Hiki2_Go;
+  fe::ObjectRef Tama10_Go;
+  fe::ObjectRef Tama10Hiki_Go;
+  std::vector<fe::ObjectRef> Panel1_Go;      // 3
+  std::vector<fe::ObjectRef> Panel1Hiki_Go;  // 3
+  std::vector<fe::ObjectRef> Panel2_Go;      // 3
+  std::vector<fe::ObjectRef> Panel2Hiki_Go;  // 3
+  fe::ObjectRef Nezi_Go;
+  fe::ObjectRef NeziHiki_Go;
+  fe::ObjectRef Nezi2_Go;
+  fe::ObjectRef Nezi2Hiki_Go;
+  fe::ObjectRef DaizaNeko_Go;
+  fe::ObjectRef DaizaNekoHiki_Go;
+  fe::ObjectRef DaizaOke_Go;
+  fe::ObjectRef DaizaOkekara_Go;
+  fe::ObjectRef DaizaOkeHiki_Go;
+  fe::ObjectRef Hutazure;
+  // Pictures of the machines' return tray, the set spots and the coin sockets.
+  fe::ObjectRef Gatya_Out_Go1;
+  fe::ObjectRef Gatya_Out_Go2;
+  std::vector<fe::ObjectRef> Set_Go;                          // 6
+  std::vector<fe::ObjectRef> Coin_Go;                         // 3
+  std::vector<const fe::Sprite*> Coin_Sp1;                    // 4, entry v shows content v
+  std::vector<const fe::Sprite*> Coin_Sp2;                    // 4
+  std::vector<const fe::Sprite*> Coin_Sp3;                    // 4
+  int32_t coin100_In = 0;                                     // (shared with machines)
+  int32_t coin10_In = 0;                                      // (shared with machines)
+  int32_t coin100b_In = 0;                                    // (shared with machines)
+  std::vector<int32_t> Coin_In = std::vector<int32_t>(3, 0);  // (shared with machines)
+  std::vector<int32_t> Set_In = std::vector<int32_t>(6, 0);   // (shared with machines)
+
+ private:
+  void showPickupSpots();
+  void showWorldObjects();
+  void showReturnTrays();
+  void showSetSpotsAndSockets();
+  void showPedestal();
+
+ public:
   // ---- item use ----
   // Hotspot handlers: each does its step once when the right slot (and, for
   // most, the right stage's item) is selected; otherwise nothing happens.
@@ -236,6 +420,18 @@ class ItemManager : public fe::Component {
   // (the blocks below are public again)
 
   // ---- close-up ----
+  // Open: Item_Panel at (0, 40, 0) and About_Item_Modori shown; closed: the
+  // panel at (-500, 0, 0) and the return button hidden.
+  fe::ObjectRef Item_Panel;
+  fe::ObjectRef About_Item;
+  fe::ObjectRef About_Item_Modori;
+  std::vector<const fe::Sprite*> about_Item = std::vector<const fe::Sprite*>(40, nullptr);
+  const fe::SoundClip* Ki_Oto = nullptr;  // (shared with item use, machines)
+  void Push_About_Item();
+  void Push_About_Item_Change();
+  void Push_About_Item_End();
+  // Opens the close-up on about_Item entry `entry`.
+  void openCloseUp(int entry);
 
   static void describeProgress(fe::ComponentType& t);
   static void describeInventory(fe::ComponentType& t);
