@@ -5,23 +5,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "alloc_counter.h"
 #include "items_test_support.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -38,11 +23,13 @@ TEST(ItemsAllocation, UpdateAllocatesNothingAfterAFewFrames) {
   g.moves().t8open = 1;
   im.item_Flame_Set = 8;
   g.frames(3);
-  allocations = 0;
-  counting = true;
+  fe::test::startCountingAllocations();
   for (int i = 0; i < 10; ++i) im.Update(static_cast<float>(g.engine().step()));
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_EQ(fe::test::stopCountingAllocations(), 0u);
+  // A whole engine frame: both controllers, every other component, the commit.
+  fe::test::startCountingAllocations();
+  for (int i = 0; i < 10; ++i) g.engine().runFrame();
+  EXPECT_EQ(fe::test::stopCountingAllocations(), 0u);
 }
 
 }  // namespace

@@ -12,36 +12,8 @@
 #include "game/ItemManager.h"
 #include "game/MoveManager.h"
 #include "game/views/ViewTables.h"
+#include "alloc_counter.h"
 #include "test_support.h"
-
-// Counts heap allocations while `counting` is set, for the per-frame checks.
-namespace {
-bool counting = false;
-std::size_t allocations = 0;
-
-void* allocate(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (counting) ++allocations;
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  if (counting) ++allocations;
-  return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -267,14 +239,12 @@ TEST_F(ViewsTest, PerFrameUpdateAllocatesNothing) {
     im().item_Flame_Set = c.slot;
     f.frames(3);
     im().writeProgress();  // the first write of an entry creates it
-    allocations = 0;
-    counting = true;
+    fe::test::startCountingAllocations();
     for (int i = 0; i < 10; ++i) {
       mm().Update(1.0f / 60);
       im().writeProgress();
     }
-    counting = false;
-    EXPECT_EQ(allocations, 0u) << c.view;
+    EXPECT_EQ(fe::test::stopCountingAllocations(), 0u) << c.view;
   }
 }
 

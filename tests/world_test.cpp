@@ -60,7 +60,7 @@ TEST_F(WorldTest, WorldObjectsFollowTheirFlags) {
        [](ItemManager&) {},
        {},
        {"Rakugaki_Go", "Fire_Go", "FireHiki_Go3", "Panel1_Go1", "Panel1Hiki_Go3", "DaizaOkeHiki_Go",
-        "Hutazure", "Gatya_Out_Go1", "Set_Go1"}},
+        "Hutazure", "Gatya_Out_Go1", "Set_Go_1"}},
       {"first orb only",
        [](ItemManager& i) {
          i.Panel1_In = {1, 0, 0};
@@ -118,8 +118,8 @@ TEST_F(WorldTest, WorldObjectsFollowTheirFlags) {
       {"10 coin handed back", [](ItemManager& i) { i.coin10_In = 2; }, {"Gatya_Out_Go2"}, {"Gatya_Out_Go1"}},
       {"set spots filled",
        [](ItemManager& i) { i.Set_In = {0, 3, 0, 0, 0, 1}; },
-       {"Set_Go2", "Set_Go6"},
-       {"Set_Go1", "Set_Go3", "Set_Go4", "Set_Go5"}},
+       {"Set_Go_2", "Set_Go_6"},
+       {"Set_Go_1", "Set_Go_3", "Set_Go_4", "Set_Go_5"}},
   };
   for (const WorldCase& c : cases) {
     restart();

@@ -279,11 +279,6 @@ class ItemManager : public fe::Component {
   std::vector<const fe::Sprite*> Coin_Sp1;                    // 4, entry v shows content v
   std::vector<const fe::Sprite*> Coin_Sp2;                    // 4
   std::vector<const fe::Sprite*> Coin_Sp3;                    // 4
-  int32_t coin100_In = 0;                                     // (shared with machines)
-  int32_t coin10_In = 0;                                      // (shared with machines)
-  int32_t coin100b_In = 0;                                    // (shared with machines)
-  std::vector<int32_t> Coin_In = std::vector<int32_t>(3, 0);  // (shared with machines)
-  std::vector<int32_t> Set_In = std::vector<int32_t>(6, 0);   // (shared with machines)
 
  private:
   void showPickupSpots();
@@ -326,23 +321,12 @@ class ItemManager : public fe::Component {
   fe::ObjectRef Tama9_Go;
   fe::ObjectRef Tama9Hiki_Go;
   const fe::SoundClip* push1 = nullptr;
-  const fe::SoundClip* Ki_Oto = nullptr;
   const fe::SoundClip* fire_Oto = nullptr;
   const fe::SoundClip* water_Oto = nullptr;
   const fe::SoundClip* unlock = nullptr;
   const fe::SoundClip* Ya_Oto = nullptr;
-  const fe::SoundClip* ItemGet = nullptr;     // (shared with inventory)
-  fe::ObjectRef Item_Panel;                   // (shared with close-up)
-  fe::ObjectRef About_Item_Modori;            // (shared with close-up)
-  fe::ObjectRef About_Item;                   // (shared with close-up)
-  std::vector<const fe::Sprite*> about_Item;  // (shared with close-up)
-  void Push_Item8Get();                       // (shared with inventory)
-  void Push_Item14Get();                      // (shared with inventory)
-  void Push_Item23Get();                      // (shared with inventory)
   // Deselects: item_Flame_Set to 0 and the frame moved at once.
   void clearSelection();
-  // Opens the close-up on entry `picture` of about_Item.
-  void openCloseUp(int32_t picture);
 
  private:
   void YUMI_1();
@@ -397,16 +381,9 @@ class ItemManager : public fe::Component {
   std::vector<int32_t> Coin_In = std::vector<int32_t>(3, 0);  // 0 empty, else the token's value
   std::vector<int32_t> Set_In = std::vector<int32_t>(6, 0);   // 0 empty, else the slot laid there
   fe::ObjectRef Gatya_On_Go;
-  fe::ObjectRef Gatya_Out_Go1;
-  fe::ObjectRef Gatya_Out_Go2;
   fe::ObjectRef Gatya_Out_Go3;
   fe::ObjectRef Gatya2_On_Go;
   fe::ObjectRef Gatya2_Out_Go3;
-  std::vector<fe::ObjectRef> Coin_Go;
-  std::vector<const fe::Sprite*> Coin_Sp1;
-  std::vector<const fe::Sprite*> Coin_Sp2;
-  std::vector<const fe::Sprite*> Coin_Sp3;
-  std::vector<fe::ObjectRef> Set_Go;
   const fe::SoundClip* Coin_Oto = nullptr;
   const fe::SoundClip* Iwa_Oto = nullptr;
 
@@ -426,7 +403,7 @@ class ItemManager : public fe::Component {
   fe::ObjectRef About_Item;
   fe::ObjectRef About_Item_Modori;
   std::vector<const fe::Sprite*> about_Item = std::vector<const fe::Sprite*>(40, nullptr);
-  const fe::SoundClip* Ki_Oto = nullptr;  // (shared with item use, machines)
+  const fe::SoundClip* Ki_Oto = nullptr;
   void Push_About_Item();
   void Push_About_Item_Change();
   void Push_About_Item_End();

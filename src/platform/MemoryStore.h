@@ -20,8 +20,8 @@ class MemoryStore : public KeyValueStore {
   std::size_t count() const override { return table_.size(); }
   const std::vector<KeyTable::Entry>& entries() const { return table_.entries(); }
   // A sorted copy of every entry, for tests and tools.
-  std::map<std::string, int32_t> values() const {
-    std::map<std::string, int32_t> out;
+  std::map<std::string, int32_t, std::less<>> values() const {
+    std::map<std::string, int32_t, std::less<>> out;
     for (const auto& e : table_.entries()) out.emplace(e.key, e.value);
     return out;
   }

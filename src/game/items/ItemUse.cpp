@@ -75,12 +75,6 @@ void ItemManager::clearSelection() {
   Flame_Display();
 }
 
-void ItemManager::openCloseUp(int32_t picture) {
-  Item_Panel.setLocalPosition(0, 40, 0);
-  About_Item_Modori.setActive(true);
-  About_Item.setSprite(about_Item[static_cast<std::size_t>(picture)]);
-}
-
 void ItemManager::lockBack(int32_t locked) { moves().NoBack_In = locked; }
 
 void ItemManager::goToView(const char* view) {
@@ -309,17 +303,11 @@ void ItemManager::describeUse(fe::ComponentType& t) {
   t.fields.push_back(FE_FIELD(ItemManager, Tama9_Go));
   t.fields.push_back(FE_FIELD(ItemManager, Tama9Hiki_Go));
   t.fields.push_back(FE_FIELD(ItemManager, push1));
-  t.fields.push_back(FE_FIELD(ItemManager, Ki_Oto));
   t.fields.push_back(FE_FIELD(ItemManager, fire_Oto));
   t.fields.push_back(FE_FIELD(ItemManager, water_Oto));
   t.fields.push_back(FE_FIELD(ItemManager, unlock));
   t.fields.push_back(FE_FIELD(ItemManager, Ya_Oto));
   // (shared) with the inventory and the close-up, which own these.
-  t.fields.push_back(FE_FIELD(ItemManager, ItemGet));
-  t.fields.push_back(FE_FIELD(ItemManager, Item_Panel));
-  t.fields.push_back(FE_FIELD(ItemManager, About_Item_Modori));
-  t.fields.push_back(FE_FIELD(ItemManager, About_Item));
-  t.fields.push_back(FE_FIELD_MIN(ItemManager, about_Item, 40));
 
   t.handlers.push_back(FE_HANDLER(ItemManager, AYumi_ari));
   t.handlers.push_back(FE_HANDLER(ItemManager, ASentan_ari));

@@ -188,16 +188,9 @@ void ItemManager::describeMachines(fe::ComponentType& t) {
   t.fields.push_back(FE_FIELD_IMPL(ItemManager, Coin_In, false, 3));
   t.fields.push_back(FE_FIELD_IMPL(ItemManager, Set_In, false, 6));
   t.fields.push_back(FE_FIELD(ItemManager, Gatya_On_Go));
-  t.fields.push_back(FE_FIELD(ItemManager, Gatya_Out_Go1));
-  t.fields.push_back(FE_FIELD(ItemManager, Gatya_Out_Go2));
   t.fields.push_back(FE_FIELD(ItemManager, Gatya_Out_Go3));
   t.fields.push_back(FE_FIELD(ItemManager, Gatya2_On_Go));
   t.fields.push_back(FE_FIELD(ItemManager, Gatya2_Out_Go3));
-  t.fields.push_back(FE_FIELD_MIN(ItemManager, Coin_Go, 3));
-  t.fields.push_back(FE_FIELD_MIN(ItemManager, Coin_Sp1, 4));
-  t.fields.push_back(FE_FIELD_MIN(ItemManager, Coin_Sp2, 4));
-  t.fields.push_back(FE_FIELD_MIN(ItemManager, Coin_Sp3, 4));
-  t.fields.push_back(FE_FIELD_MIN(ItemManager, Set_Go, 6));
   t.fields.push_back(FE_FIELD(ItemManager, Coin_Oto));
   t.fields.push_back(FE_FIELD(ItemManager, Iwa_Oto));
 
