@@ -112,6 +112,9 @@ class ItemManager : public fe::Component {
 
   // ---- close-up ----
 
+  // ---- unlock checks ----
+  std::vector<int32_t> Coin_In = std::vector<int32_t>(3, 0);  // (shared with machines, sockets)
+
   static void describeProgress(fe::ComponentType& t);
   static void describeInventory(fe::ComponentType& t);
   static void describeWorld(fe::ComponentType& t);
