@@ -91,6 +91,15 @@ class MoveManager : public fe::Component {
   void HANABI_0();
 
   // ---- unlock checks ----
+ private:
+  struct UnlockCheck;
+  static const UnlockCheck& unlockCheck(int number);
+  void tryUnlock(int number);
+  void T9OPEN();
+  void T11OPEN_1();
+  void T11OPEN_2();
+
+ public:
   // Each check opens its lock once its conditions hold (the counter at the
   // panel's final value, the lock closed, sometimes more); otherwise it does
   // nothing at all. Opening sets the lock's flag and clears the counter.
@@ -111,16 +120,6 @@ class MoveManager : public fe::Component {
   const fe::SoundClip* lastunlock = nullptr;
   const fe::SoundClip* Ki_Oto = nullptr;  // (shared with hotspots)
   int32_t Handle_In = 0;                  // (shared with ladder, handle, door, book)
-
- private:
-  struct UnlockCheck;
-  static const UnlockCheck& unlockCheck(int number);
-  void tryUnlock(int number);
-  void T9OPEN();
-  void T11OPEN_1();
-  void T11OPEN_2();
-
- public:
 
   // ---- ladder, handle, door, book ----
 

@@ -31,12 +31,17 @@ using B = LightRule::Before;
 
 // Candles must be lit 1 to 6, each extending the run from candle 1. A full row
 // reached any other way goes dark again.
+// clang-format off
 const LightRule kCandleRules[] = {
-    {{1, 0, 0, 0, 0, 0}, B::Any, 0, 1},   {{1, 1, 0, 0, 0, 0}, B::Is, 1, 2},
-    {{1, 1, 1, 0, 0, 0}, B::Is, 2, 3},    {{1, 1, 1, 1, 0, 0}, B::Is, 3, 4},
-    {{1, 1, 1, 1, 1, 0}, B::Is, 4, 5},    {{1, 1, 1, 1, 1, 1}, B::Is, 5, 6},
+    {{1, 0, 0, 0, 0, 0}, B::Any,   0, 1},
+    {{1, 1, 0, 0, 0, 0}, B::Is,    1, 2},
+    {{1, 1, 1, 0, 0, 0}, B::Is,    2, 3},
+    {{1, 1, 1, 1, 0, 0}, B::Is,    3, 4},
+    {{1, 1, 1, 1, 1, 0}, B::Is,    4, 5},
+    {{1, 1, 1, 1, 1, 1}, B::Is,    5, 6},
     {{1, 1, 1, 1, 1, 1}, B::IsNot, 5, kMiss},
 };
+// clang-format on
 
 // Targets must be hit 3, 2, 4, 1.
 const LightRule kTargetRules[] = {
@@ -81,6 +86,8 @@ bool bowSetSelected(const ItemManager& im) {
 constexpr std::size_t kCandles = 6;
 constexpr std::size_t kTargets = 4;
 
+enum LampRowIndex { kTentou1, kTentou3, kTentou4 };
+
 }  // namespace
 
 // A row of lamps that each press switches on or off; solved when the lamps
@@ -92,8 +99,6 @@ struct ButtonPassManager::LampRow {
   std::vector<int32_t> pattern;  // lamp 1 first; its size is the number of lamps
   const fe::SoundClip* ButtonPassManager::*sound;
 };
-
-enum LampRowIndex { kTentou1, kTentou3, kTentou4 };
 
 const ButtonPassManager::LampRow& ButtonPassManager::lampRow(int row) {
   using P = ButtonPassManager;
@@ -148,7 +153,8 @@ void ButtonPassManager::Tentou2_Change(int32_t tentou2No) {
     Tentou2_Go[k].setActive(true);
     Tentou2_In[k] = 1;
   }
-  if (const LightRule* rule = firstMatch(kTargetRules, Tentou2_In, kTargets, buttonNo)) buttonNo = rule->after;
+  if (const LightRule* rule = firstMatch(kTargetRules, Tentou2_In, kTargets, buttonNo))
+    buttonNo = rule->after;
   if (allLit(Tentou2_In, kTargets) && buttonNo != kTargetsSolved) FE_INVOKE(Tentou2_Miss, kTargetMissDelay);
   audioSource.playOneShot(Ya_oto);
 }

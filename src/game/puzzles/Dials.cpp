@@ -38,7 +38,8 @@ void ButtonPassManager::turnSymbolDial(int panel, int32_t dial) {
   const std::vector<const fe::Sprite*>& symbols = this->*p.symbols;
   panels::stepPicture(dials[static_cast<std::size_t>(dial)], symbols, kSymbols);
   bool solved = true;
-  for (std::size_t i = 0; i < kDialsPerPanel && solved; ++i) solved = dials[i].sprite() == symbols[kSymbols - 1];
+  for (std::size_t i = 0; i < kDialsPerPanel && solved; ++i)
+    solved = dials[i].sprite() == symbols[kSymbols - 1];
   if (solved) buttonNo = 1;
   audioSource.playOneShot(push2);
 }

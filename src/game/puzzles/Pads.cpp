@@ -16,6 +16,10 @@ constexpr double kSpringBackDelay = 0.2;
 
 using panels::KeyTransitions;
 
+enum KeypadIndex { kTika1, kTika2, kTika3, kTika4 };
+enum ColourPanelIndex { kIroiro1, kIroiro2, kIroiro3 };
+enum ButtonPadIndex { kButton1, kButton2, kButton3 };
+
 }  // namespace
 
 // ---- keypads ----
@@ -35,10 +39,18 @@ const ButtonPassManager::Keypad& ButtonPassManager::keypad(int pad) {
   static const std::vector<KeyTransitions> kAllKeysClear(6, KeyTransitions{{}, 0});
   static const Keypad kPads[] = {
       // Keys 1, 2, 3, 3, 2, 1, 1, 2 count up to 8.
-      {&P::Tika1_Go, &M::t2open, &P::push1, &P::TIKA1_MODORU, "TIKA1_MODORU",
+      {&P::Tika1_Go,
+       &M::t2open,
+       &P::push1,
+       &P::TIKA1_MODORU,
+       "TIKA1_MODORU",
        {{{{0, 1}, {5, 6}, {6, 7}}, 0}, {{{1, 2}, {4, 5}, {7, 8}}, 0}, {{{2, 3}, {3, 4}}, 0}}},
       // Keys 1, 2, 1, 2, 2 count up to 5; a stray key 1 starts over at 1.
-      {&P::Tika2_Go, &M::t3open, &P::push1, &P::TIKA2_MODORU, "TIKA2_MODORU",
+      {&P::Tika2_Go,
+       &M::t3open,
+       &P::push1,
+       &P::TIKA2_MODORU,
+       "TIKA2_MODORU",
        {{{{2, 3}}, 1}, {{{1, 2}, {3, 4}, {4, 5}}, 0}}},
       // Every key clears the counter.
       {&P::Tika3_Go, &M::t1open, &P::push2, &P::TIKA3_MODORU, "TIKA3_MODORU", kAllKeysClear},
@@ -66,28 +78,28 @@ void ButtonPassManager::darkenKeys(int pad) {
   for (std::size_t i = 0; i < p.transitions.size(); ++i) lit[i].setActive(false);
 }
 
-void ButtonPassManager::TIKA1_MODORU() { darkenKeys(0); }
-void ButtonPassManager::TIKA2_MODORU() { darkenKeys(1); }
-void ButtonPassManager::TIKA3_MODORU() { darkenKeys(2); }
-void ButtonPassManager::TIKA4_MODORU() { darkenKeys(3); }
+void ButtonPassManager::TIKA1_MODORU() { darkenKeys(kTika1); }
+void ButtonPassManager::TIKA2_MODORU() { darkenKeys(kTika2); }
+void ButtonPassManager::TIKA3_MODORU() { darkenKeys(kTika3); }
+void ButtonPassManager::TIKA4_MODORU() { darkenKeys(kTika4); }
 
-void ButtonPassManager::APush_Tika1_1() { pressKeypadKey(0, 0); }
-void ButtonPassManager::APush_Tika1_2() { pressKeypadKey(0, 1); }
-void ButtonPassManager::APush_Tika1_3() { pressKeypadKey(0, 2); }
-void ButtonPassManager::APush_Tika2_1() { pressKeypadKey(1, 0); }
-void ButtonPassManager::APush_Tika2_2() { pressKeypadKey(1, 1); }
-void ButtonPassManager::Push_Tika3_1() { pressKeypadKey(2, 0); }
-void ButtonPassManager::Push_Tika3_2() { pressKeypadKey(2, 1); }
-void ButtonPassManager::Push_Tika3_3() { pressKeypadKey(2, 2); }
-void ButtonPassManager::Push_Tika3_4() { pressKeypadKey(2, 3); }
-void ButtonPassManager::Push_Tika3_5() { pressKeypadKey(2, 4); }
-void ButtonPassManager::Push_Tika3_6() { pressKeypadKey(2, 5); }
-void ButtonPassManager::Push_Tika4_1() { pressKeypadKey(3, 0); }
-void ButtonPassManager::Push_Tika4_2() { pressKeypadKey(3, 1); }
-void ButtonPassManager::Push_Tika4_3() { pressKeypadKey(3, 2); }
-void ButtonPassManager::Push_Tika4_4() { pressKeypadKey(3, 3); }
-void ButtonPassManager::Push_Tika4_5() { pressKeypadKey(3, 4); }
-void ButtonPassManager::Push_Tika4_6() { pressKeypadKey(3, 5); }
+void ButtonPassManager::APush_Tika1_1() { pressKeypadKey(kTika1, 0); }
+void ButtonPassManager::APush_Tika1_2() { pressKeypadKey(kTika1, 1); }
+void ButtonPassManager::APush_Tika1_3() { pressKeypadKey(kTika1, 2); }
+void ButtonPassManager::APush_Tika2_1() { pressKeypadKey(kTika2, 0); }
+void ButtonPassManager::APush_Tika2_2() { pressKeypadKey(kTika2, 1); }
+void ButtonPassManager::Push_Tika3_1() { pressKeypadKey(kTika3, 0); }
+void ButtonPassManager::Push_Tika3_2() { pressKeypadKey(kTika3, 1); }
+void ButtonPassManager::Push_Tika3_3() { pressKeypadKey(kTika3, 2); }
+void ButtonPassManager::Push_Tika3_4() { pressKeypadKey(kTika3, 3); }
+void ButtonPassManager::Push_Tika3_5() { pressKeypadKey(kTika3, 4); }
+void ButtonPassManager::Push_Tika3_6() { pressKeypadKey(kTika3, 5); }
+void ButtonPassManager::Push_Tika4_1() { pressKeypadKey(kTika4, 0); }
+void ButtonPassManager::Push_Tika4_2() { pressKeypadKey(kTika4, 1); }
+void ButtonPassManager::Push_Tika4_3() { pressKeypadKey(kTika4, 2); }
+void ButtonPassManager::Push_Tika4_4() { pressKeypadKey(kTika4, 3); }
+void ButtonPassManager::Push_Tika4_5() { pressKeypadKey(kTika4, 4); }
+void ButtonPassManager::Push_Tika4_6() { pressKeypadKey(kTika4, 5); }
 
 // ---- colour dials ----
 
@@ -107,12 +119,30 @@ const ButtonPassManager::ColourPanel& ButtonPassManager::colourPanel(int panel) 
   using P = ButtonPassManager;
   using M = MoveManager;
   static const ColourPanel kPanels[] = {
-      {&P::Iroiro1_Go, {&P::Iroiro1_1_Sp, &P::Iroiro1_2_Sp}, 4, {{{3}, {2}}}, &M::t4open, &P::Ki_oto, nullptr,
+      {&P::Iroiro1_Go,
+       {&P::Iroiro1_1_Sp, &P::Iroiro1_2_Sp},
+       4,
+       {{{3}, {2}}},
+       &M::t4open,
+       &P::Ki_oto,
+       nullptr,
        {nullptr, nullptr}},
-      {&P::Iroiro2_Go, {&P::Iroiro2_1_Sp, &P::Iroiro2_2_Sp}, 8, {{{3, 7}, {2, 6}}}, &M::t5open, &P::push1,
-       nullptr, {nullptr, nullptr}},
-      {&P::Iroiro3_Go, {&P::Iroiro3_1_Sp, &P::Iroiro3_2_Sp}, 4, {{{3}, {1}}}, &M::t11open, &P::push1,
-       &P::Iroiroc_Go, {&P::Iroiroc_1_Sp, &P::Iroiroc_2_Sp}},
+      {&P::Iroiro2_Go,
+       {&P::Iroiro2_1_Sp, &P::Iroiro2_2_Sp},
+       8,
+       {{{3, 7}, {2, 6}}},
+       &M::t5open,
+       &P::push1,
+       nullptr,
+       {nullptr, nullptr}},
+      {&P::Iroiro3_Go,
+       {&P::Iroiro3_1_Sp, &P::Iroiro3_2_Sp},
+       4,
+       {{{3}, {1}}},
+       &M::t11open,
+       &P::push1,
+       &P::Iroiroc_Go,
+       {&P::Iroiroc_1_Sp, &P::Iroiroc_2_Sp}},
   };
   return kPanels[panel];
 }
@@ -143,12 +173,12 @@ void ButtonPassManager::Iroiro2_Miss() {
   Iroiro2_Go[1].setSprite(Iroiro2_2_Sp[0]);
 }
 
-void ButtonPassManager::APush_Iroiro1_1() { turnColourDial(0, 0); }
-void ButtonPassManager::APush_Iroiro1_2() { turnColourDial(0, 1); }
-void ButtonPassManager::APush_Iroiro2_1() { turnColourDial(1, 0); }
-void ButtonPassManager::APush_Iroiro2_2() { turnColourDial(1, 1); }
-void ButtonPassManager::AAPush_Iroiro3_1() { turnColourDial(2, 0); }
-void ButtonPassManager::AAPush_Iroiro3_2() { turnColourDial(2, 1); }
+void ButtonPassManager::APush_Iroiro1_1() { turnColourDial(kIroiro1, 0); }
+void ButtonPassManager::APush_Iroiro1_2() { turnColourDial(kIroiro1, 1); }
+void ButtonPassManager::APush_Iroiro2_1() { turnColourDial(kIroiro2, 0); }
+void ButtonPassManager::APush_Iroiro2_2() { turnColourDial(kIroiro2, 1); }
+void ButtonPassManager::AAPush_Iroiro3_1() { turnColourDial(kIroiro3, 0); }
+void ButtonPassManager::AAPush_Iroiro3_2() { turnColourDial(kIroiro3, 1); }
 
 // ---- button pads ----
 
@@ -165,14 +195,26 @@ const ButtonPassManager::ButtonPad& ButtonPassManager::buttonPad(int pad) {
   using P = ButtonPassManager;
   static const ButtonPad kPads[] = {
       // Keys 1, 1, 1, 2, 2, 2, 2, 1 count up to 8; a stray key 1 starts over at 1.
-      {&P::Button1_Go, &P::Button1_Sp, &P::Ki_oto, &P::Button1_MODORU, "Button1_MODORU",
+      {&P::Button1_Go,
+       &P::Button1_Sp,
+       &P::Ki_oto,
+       &P::Button1_MODORU,
+       "Button1_MODORU",
        {{{{0, 1}, {1, 2}, {2, 3}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 8}}, 1},
         {{{3, 4}, {4, 5}, {5, 6}, {6, 7}}, 0}}},
       // Keys 1, 4, 3, 2, 4 count up to 5.
-      {&P::Button2_Go, &P::Button2_Sp, &P::push1, &P::Button2_MODORU, "Button2_MODORU",
+      {&P::Button2_Go,
+       &P::Button2_Sp,
+       &P::push1,
+       &P::Button2_MODORU,
+       "Button2_MODORU",
        {{{}, 1}, {{{3, 4}}, 0}, {{{2, 3}}, 0}, {{{1, 2}, {4, 5}}, 0}}},
       // Keys 1, 2, 3, 4 count up to 4, then 1, 3 or 4 make 5 and 2 makes 6.
-      {&P::Button3_Go, &P::Button3_Sp, &P::push1, &P::ButtonPass3_MODORU, "ButtonPass3_MODORU",
+      {&P::Button3_Go,
+       &P::Button3_Sp,
+       &P::push1,
+       &P::ButtonPass3_MODORU,
+       "ButtonPass3_MODORU",
        {{{{0, 1}, {4, 5}}, 0}, {{{1, 2}, {5, 6}}, 0}, {{{2, 3}, {4, 5}}, 0}, {{{3, 4}, {4, 5}}, 0}}},
   };
   return kPads[pad];
@@ -196,20 +238,20 @@ void ButtonPassManager::restPad(int pad) {
   (this->*p.pad).setSprite((this->*p.pictures)[0]);
 }
 
-void ButtonPassManager::Button1_MODORU() { restPad(0); }
-void ButtonPassManager::Button2_MODORU() { restPad(1); }
-void ButtonPassManager::ButtonPass3_MODORU() { restPad(2); }
+void ButtonPassManager::Button1_MODORU() { restPad(kButton1); }
+void ButtonPassManager::Button2_MODORU() { restPad(kButton2); }
+void ButtonPassManager::ButtonPass3_MODORU() { restPad(kButton3); }
 
-void ButtonPassManager::Button1_1() { pressButtonPad(0, 1); }
-void ButtonPassManager::ButtonPass1_2() { pressButtonPad(0, 2); }
-void ButtonPassManager::AButtonPass2_1() { pressButtonPad(1, 1); }
-void ButtonPassManager::AButtonPass2_2() { pressButtonPad(1, 2); }
-void ButtonPassManager::AButtonPass2_3() { pressButtonPad(1, 3); }
-void ButtonPassManager::AButtonPass2_4() { pressButtonPad(1, 4); }
-void ButtonPassManager::ButtonPass3_1() { pressButtonPad(2, 1); }
-void ButtonPassManager::ButtonPass3_2() { pressButtonPad(2, 2); }
-void ButtonPassManager::ButtonPass3_3() { pressButtonPad(2, 3); }
-void ButtonPassManager::ButtonPass3_4() { pressButtonPad(2, 4); }
+void ButtonPassManager::Button1_1() { pressButtonPad(kButton1, 1); }
+void ButtonPassManager::ButtonPass1_2() { pressButtonPad(kButton1, 2); }
+void ButtonPassManager::AButtonPass2_1() { pressButtonPad(kButton2, 1); }
+void ButtonPassManager::AButtonPass2_2() { pressButtonPad(kButton2, 2); }
+void ButtonPassManager::AButtonPass2_3() { pressButtonPad(kButton2, 3); }
+void ButtonPassManager::AButtonPass2_4() { pressButtonPad(kButton2, 4); }
+void ButtonPassManager::ButtonPass3_1() { pressButtonPad(kButton3, 1); }
+void ButtonPassManager::ButtonPass3_2() { pressButtonPad(kButton3, 2); }
+void ButtonPassManager::ButtonPass3_3() { pressButtonPad(kButton3, 3); }
+void ButtonPassManager::ButtonPass3_4() { pressButtonPad(kButton3, 4); }
 
 void ButtonPassManager::describePads(fe::ComponentType& t) {
   using P = ButtonPassManager;

@@ -26,40 +26,48 @@ struct MoveManager::UnlockCheck {
   // The opened view. Null for the two locks that open through a fade and a
   // later step (`sequence`) instead of a plain change of view.
   const char* view;
-  std::array<const fe::SoundClip* MoveManager::*, 2> sounds;
+  std::array<const fe::SoundClip * MoveManager::*, 2> sounds;
   void (MoveManager::*sequence)();
   const char* sequenceName;
 };
 
+namespace {
+
+// The further conditions of some locks.
+bool secondBallIn(const MoveManager& m) { return m.items().tama2_In == 1; }
+bool thirdBallIn(const MoveManager& m) { return m.items().tama3_In == 1; }
+bool holdsItem10(const MoveManager& m) { return m.items().haveItem10 == 1; }
+bool fireLit(const MoveManager& m) { return m.items().fire_In == 1; }
+bool coinsInOrder(const MoveManager& m) {
+  const std::vector<int32_t>& coins = m.items().Coin_In;
+  return coins[0] == 1 && coins[1] == 3 && coins[2] == 2;
+}
+bool handleTurnedHome(const MoveManager& m) { return m.Handle_In == 5; }
+bool holdsItem21(const MoveManager& m) { return m.items().haveItem21 == 1; }
+bool fireworksOpen(const MoveManager& m) { return m.t11open == 1; }
+
+}  // namespace
+
 const MoveManager::UnlockCheck& MoveManager::unlockCheck(int number) {
   using M = MoveManager;
+  constexpr int32_t kAny = kCounterNotRead;
+  // clang-format off
   static const UnlockCheck kChecks[] = {
-      {&M::t1open, 8, nullptr, "DRIVAOPEN1", {&M::unlock, &M::Ki_Oto}, nullptr, nullptr},
-      {&M::t2open, 8, [](const M& m) { return m.items().tama2_In == 1; }, "WATAPASSOPEN", {&M::unlock, nullptr},
-       nullptr, nullptr},
-      {&M::t3open, 5, [](const M& m) { return m.items().tama3_In == 1; }, "YOKOPASSOPEN", {&M::unlock, nullptr},
-       nullptr, nullptr},
-      {&M::t4open, 1, nullptr, "WAGASIPASSOPEN", {&M::unlock, nullptr}, nullptr, nullptr},
-      {&M::t5open, 1, nullptr, "NIDANSITAOPEN", {&M::unlock, nullptr}, nullptr, nullptr},
-      {&M::t6open, 1, [](const M& m) { return m.items().haveItem10 == 1; }, "NIDANUEOPEN", {&M::unlock, nullptr},
-       nullptr, nullptr},
-      {&M::t7open, 1, [](const M& m) { return m.items().fire_In == 1; }, "NAKATOUROUPASSOPEN",
-       {&M::unlock, nullptr}, nullptr, nullptr},
-      {&M::t8open, kCounterNotRead,
-       [](const M& m) {
-         const std::vector<int32_t>& coins = m.items().Coin_In;
-         return coins[0] == 1 && coins[1] == 3 && coins[2] == 2;
-       },
-       "PANELPASSOPEN", {&M::unlock, nullptr}, nullptr, nullptr},
-      {&M::t9open, 4, nullptr, nullptr, {nullptr, nullptr}, &M::T9OPEN, "T9OPEN"},
-      {&M::t10open, kCounterNotRead, [](const M& m) { return m.Handle_In == 5; }, "HANDLEPASSOPEN",
-       {&M::unlock, nullptr}, nullptr, nullptr},
-      {&M::t11open, 1, [](const M& m) { return m.items().haveItem21 == 1; }, nullptr, {&M::unlock, nullptr},
-       &M::T11OPEN_1, "T11OPEN_1"},
-      {&M::t12open, 1, nullptr, "MONHIKI", {&M::lastunlock, nullptr}, nullptr, nullptr},
-      {&M::t13open, 5, [](const M& m) { return m.t11open == 1; }, "ISUPASSOPEN", {&M::unlock, nullptr}, nullptr,
-       nullptr},
+      {&M::t1open,  8,    nullptr,          "DRIVAOPEN1",         {&M::unlock, &M::Ki_Oto}, nullptr,       nullptr},
+      {&M::t2open,  8,    secondBallIn,     "WATAPASSOPEN",       {&M::unlock, nullptr},    nullptr,       nullptr},
+      {&M::t3open,  5,    thirdBallIn,      "YOKOPASSOPEN",       {&M::unlock, nullptr},    nullptr,       nullptr},
+      {&M::t4open,  1,    nullptr,          "WAGASIPASSOPEN",     {&M::unlock, nullptr},    nullptr,       nullptr},
+      {&M::t5open,  1,    nullptr,          "NIDANSITAOPEN",      {&M::unlock, nullptr},    nullptr,       nullptr},
+      {&M::t6open,  1,    holdsItem10,      "NIDANUEOPEN",        {&M::unlock, nullptr},    nullptr,       nullptr},
+      {&M::t7open,  1,    fireLit,          "NAKATOUROUPASSOPEN", {&M::unlock, nullptr},    nullptr,       nullptr},
+      {&M::t8open,  kAny, coinsInOrder,     "PANELPASSOPEN",      {&M::unlock, nullptr},    nullptr,       nullptr},
+      {&M::t9open,  4,    nullptr,          nullptr,              {nullptr, nullptr},       &M::T9OPEN,    "T9OPEN"},
+      {&M::t10open, kAny, handleTurnedHome, "HANDLEPASSOPEN",     {&M::unlock, nullptr},    nullptr,       nullptr},
+      {&M::t11open, 1,    holdsItem21,      nullptr,              {&M::unlock, nullptr},    &M::T11OPEN_1, "T11OPEN_1"},
+      {&M::t12open, 1,    nullptr,          "MONHIKI",            {&M::lastunlock, nullptr}, nullptr,      nullptr},
+      {&M::t13open, 5,    fireworksOpen,    "ISUPASSOPEN",        {&M::unlock, nullptr},    nullptr,       nullptr},
   };
+  // clang-format on
   return kChecks[number - 1];
 }
 
