@@ -23,17 +23,199 @@ class ButtonPassManager : public fe::Component {
   ItemManager& items() const;
 
   // ---- counter and links ----
+  // The shared puzzle counter: every panel moves it by its own rule, the unlock
+  // checks read it, and a back press clears it. Not stored.
   int32_t buttonNo = 0;
   fe::AudioSource audioSource;
   fe::ObjectRef conect;
   fe::ObjectRef conect2;
+  const fe::SoundClip* push1 = nullptr;
+  const fe::SoundClip* push2 = nullptr;
+  const fe::SoundClip* Ki_oto = nullptr;
 
   // ---- candles and lanterns ----
+  // Entry k of an _In array is 1 exactly while picture k of the matching _Go
+  // array is shown.
+  std::vector<int32_t> Candle_In = std::vector<int32_t>(6, 0);
+  std::vector<fe::ObjectRef> Candle_Go;
+  std::vector<int32_t> Tentou1_In = std::vector<int32_t>(4, 0);
+  std::vector<int32_t> Tentou2_In = std::vector<int32_t>(4, 0);
+  std::vector<int32_t> Tentou3_In = std::vector<int32_t>(6, 0);
+  std::vector<int32_t> Tentou4_In = std::vector<int32_t>(8, 0);
+  std::vector<fe::ObjectRef> Tentou1_Go;
+  std::vector<fe::ObjectRef> Tentou2_Go;
+  std::vector<fe::ObjectRef> Tentou3_Go;
+  std::vector<fe::ObjectRef> Tentou4_Go;
+  const fe::SoundClip* fire = nullptr;
+  const fe::SoundClip* Ya_oto = nullptr;
+  // The candle row: light candle n (ignored once the first lock is open or
+  // while an item is selected).
+  void Push_Candle_1();
+  void Push_Candle_2();
+  void Push_Candle_3();
+  void Push_Candle_4();
+  void Push_Candle_5();
+  void Push_Candle_6();
+  // The lamp rows: switch lamp n on or off.
+  void APush_Tentou1_1();
+  void APush_Tentou1_2();
+  void APush_Tentou1_3();
+  void APush_Tentou1_4();
+  void AAPush_Tentou3_1();
+  void AAPush_Tentou3_2();
+  void AAPush_Tentou3_3();
+  void AAPush_Tentou3_4();
+  void AAPush_Tentou3_5();
+  void AAPush_Tentou3_6();
+  void APush_Tentou4_1();
+  void APush_Tentou4_2();
+  void APush_Tentou4_3();
+  void APush_Tentou4_4();
+  void APush_Tentou4_5();
+  void APush_Tentou4_6();
+  void APush_Tentou4_7();
+  void APush_Tentou4_8();
+  // The targets: hit target n, only with the bow set selected in slot 8.
+  void AAPush_Tentou2_1();
+  void AAPush_Tentou2_2();
+  void AAPush_Tentou2_3();
+  void AAPush_Tentou2_4();
+  // Return the candle row or the targets to rest and clear the counter.
+  void Candle_Miss();
+  void Tentou2_Miss();
 
+ private:
+  struct LampRow;
+  static const LampRow& lampRow(int row);
+  void toggleLamp(int row, int32_t lamp);
+  void Candle_Change(int32_t candleNo);
+  void Tentou2_Change(int32_t tentou2No);
+
+ public:
   // ---- symbol dials ----
+  std::vector<fe::ObjectRef> Change1_Go;
+  std::vector<fe::ObjectRef> Change2_Go;
+  std::vector<fe::ObjectRef> Change3_Go;
+  std::vector<fe::ObjectRef> Change4_Go;
+  std::vector<fe::ObjectRef> Change5_Go;
+  std::vector<const fe::Sprite*> Change1_Sp;
+  std::vector<const fe::Sprite*> Change2_Sp;
+  std::vector<const fe::Sprite*> Change3_Sp;
+  std::vector<const fe::Sprite*> Change4_Sp;
+  std::vector<const fe::Sprite*> Change5_Sp;
+  // Step dial n of panel N to its next symbol.
+  void Push_Change1_1();
+  void Push_Change1_2();
+  void Push_Change1_3();
+  void Push_Change1_4();
+  void Push_Change2_1();
+  void Push_Change2_2();
+  void Push_Change2_3();
+  void Push_Change2_4();
+  void Push_Change3_1();
+  void Push_Change3_2();
+  void Push_Change3_3();
+  void Push_Change3_4();
+  void Push_Change4_1();
+  void Push_Change4_2();
+  void Push_Change4_3();
+  void Push_Change4_4();
+  void Push_Change5_1();
+  void Push_Change5_2();
+  void Push_Change5_3();
+  void Push_Change5_4();
 
+ private:
+  struct SymbolPanel;
+  static const SymbolPanel& symbolPanel(int panel);
+  void turnSymbolDial(int panel, int32_t dial);
+
+ public:
   // ---- keypads, colour dials, button pads ----
+  std::vector<fe::ObjectRef> Tika1_Go;
+  std::vector<fe::ObjectRef> Tika2_Go;
+  std::vector<fe::ObjectRef> Tika3_Go;
+  std::vector<fe::ObjectRef> Tika4_Go;
+  std::vector<fe::ObjectRef> Iroiro1_Go;
+  std::vector<fe::ObjectRef> Iroiro2_Go;
+  std::vector<fe::ObjectRef> Iroiro3_Go;
+  std::vector<fe::ObjectRef> Iroiroc_Go;
+  std::vector<const fe::Sprite*> Iroiro1_1_Sp;
+  std::vector<const fe::Sprite*> Iroiro1_2_Sp;
+  std::vector<const fe::Sprite*> Iroiro2_1_Sp;
+  std::vector<const fe::Sprite*> Iroiro2_2_Sp;
+  std::vector<const fe::Sprite*> Iroiro3_1_Sp;
+  std::vector<const fe::Sprite*> Iroiro3_2_Sp;
+  std::vector<const fe::Sprite*> Iroiroc_1_Sp;
+  std::vector<const fe::Sprite*> Iroiroc_2_Sp;
+  fe::ObjectRef Button1_Go;
+  fe::ObjectRef Button2_Go;
+  fe::ObjectRef Button3_Go;
+  std::vector<const fe::Sprite*> Button1_Sp;
+  std::vector<const fe::Sprite*> Button2_Sp;
+  std::vector<const fe::Sprite*> Button3_Sp;
+  // Keypads: light key n for a moment and move the counter by the key's
+  // transitions (the counter moves even while the pad is frozen).
+  void APush_Tika1_1();
+  void APush_Tika1_2();
+  void APush_Tika1_3();
+  void APush_Tika2_1();
+  void APush_Tika2_2();
+  void Push_Tika3_1();
+  void Push_Tika3_2();
+  void Push_Tika3_3();
+  void Push_Tika3_4();
+  void Push_Tika3_5();
+  void Push_Tika3_6();
+  void Push_Tika4_1();
+  void Push_Tika4_2();
+  void Push_Tika4_3();
+  void Push_Tika4_4();
+  void Push_Tika4_5();
+  void Push_Tika4_6();
+  // Colour dials: step dial n to its next colour and test both targets.
+  void APush_Iroiro1_1();
+  void APush_Iroiro1_2();
+  void APush_Iroiro2_1();
+  void APush_Iroiro2_2();
+  void AAPush_Iroiro3_1();
+  void AAPush_Iroiro3_2();
+  // Puts both dials of the second colour panel back on their first colour.
+  void Iroiro2_Miss();
+  // Button pads: show key n for a moment and move the counter; a press while
+  // a key is still shown is ignored.
+  void Button1_1();
+  void ButtonPass1_2();
+  void AButtonPass2_1();
+  void AButtonPass2_2();
+  void AButtonPass2_3();
+  void AButtonPass2_4();
+  void ButtonPass3_1();
+  void ButtonPass3_2();
+  void ButtonPass3_3();
+  void ButtonPass3_4();
 
+ private:
+  struct Keypad;
+  struct ColourPanel;
+  struct ButtonPad;
+  static const Keypad& keypad(int pad);
+  static const ColourPanel& colourPanel(int panel);
+  static const ButtonPad& buttonPad(int pad);
+  void pressKeypadKey(int pad, int32_t key);
+  void TIKA1_MODORU();
+  void TIKA2_MODORU();
+  void TIKA3_MODORU();
+  void TIKA4_MODORU();
+  void darkenKeys(int pad);
+  void turnColourDial(int panel, int dial);
+  void pressButtonPad(int pad, int key);
+  void Button1_MODORU();
+  void Button2_MODORU();
+  void ButtonPass3_MODORU();
+  void restPad(int pad);
+
+ public:
   static void describeCounter(fe::ComponentType& t);
   static void describeCandles(fe::ComponentType& t);
   static void describeDials(fe::ComponentType& t);

@@ -329,7 +329,35 @@ class MoveManager : public fe::Component {
 
  public:
   // ---- unlock checks ----
+ private:
+  struct UnlockCheck;
+  static const UnlockCheck& unlockCheck(int number);
+  void tryUnlock(int number);
+  void T9OPEN();
+  void T11OPEN_1();
+  void T11OPEN_2();
+
+ public:
+  // Each check opens its lock once its conditions hold (the counter at the
+  // panel's final value, the lock closed, sometimes more); otherwise it does
+  // nothing at all. Opening sets the lock's flag and clears the counter.
+  void AButton_Pass_Open1();
+  void AButton_Pass_Open2();
+  void AButton_Pass_Open3();
+  void AButton_Pass_Open4();
+  void AButton_Pass_Open5();
+  void AButton_Pass_Open6();
+  void AButton_Pass_Open7();
+  void AButton_Pass_Open8();
+  void AButton_Pass_Open9();
   void AButton_Pass_Open10();
+  void AButton_Pass_Open11();
+  void AButton_Pass_Open12();
+  void AButton_Pass_Open13();
+  const fe::SoundClip* unlock = nullptr;
+  const fe::SoundClip* lastunlock = nullptr;
+  const fe::SoundClip* Ki_Oto = nullptr;  // (shared with hotspots)
+  int32_t Handle_In = 0;                  // (shared with ladder, handle, door, book)
 
   // ---- ladder, handle, door, book ----
   const fe::SoundClip* Hasigo_Oto = nullptr;

@@ -1,0 +1,68 @@
+// A game scene with its three controllers at hand, for the code-panel and
+// unlock-check tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/ButtonPassManager.h"
+#include "game/ItemManager.h"
+#include "game/MoveManager.h"
+#include "test_support.h"
+
+namespace fe::test {
+
+class PuzzleFixture : public ::testing::Test {
+ protected:
+  GameFixture g{"GameScene"};
+  game::MoveManager& mm = g.component<game::MoveManager>("MoveManager");
+  game::ItemManager& im = g.component<game::ItemManager>("ItemManager");
+  game::ButtonPassManager& bp = g.component<game::ButtonPassManager>("ButtonPassManager");
+
+  void SetUp() override {
+    // The view controller's start links the other two and takes its sound
+    // player; do the same here, so these tests do not depend on that start.
+    if (!mm.conect2) mm.conect2 = g.engine().find("ItemManager");
+    if (!mm.conect3) mm.conect3 = g.engine().find("ButtonPassManager");
+    mm.audioSource = AudioSource(&g.game.audio);
+  }
+
+  // Calls a public handler of the code-panel controller through its table.
+  void call(const std::string& handler) {
+    const HandlerInfo* h = bp.componentType().handler(handler);
+    ASSERT_NE(h, nullptr) << handler;
+    h->call(bp);
+  }
+  // Presses the scene button of that name, as a tap on it would.
+  void press(const std::string& object) {
+    GameObject* o = g.engine().find(object).get();
+    ASSERT_NE(o, nullptr) << object;
+    ASSERT_NE(o->button(), nullptr) << object;
+    g.engine().press(*o);
+  }
+  ObjectRef object(const std::string& name) { return g.engine().find(name); }
+
+  std::size_t soundMark() const { return g.game.audio.played.size(); }
+  std::vector<std::string> soundsSince(std::size_t mark) const {
+    const auto& played = g.game.audio.played;
+    return {played.begin() + static_cast<std::ptrdiff_t>(mark), played.end()};
+  }
+
+  double now() { return g.engine().time(); }
+  // Seconds from now until the first pending delayed call of that name; -1
+  // when none is pending.
+  double pendingIn(const std::string& name) {
+    for (const Engine::PendingCall& c : g.engine().pendingCalls())
+      if (name == c.name) return c.due - now();
+    return -1;
+  }
+  int pendingCount(const std::string& name) {
+    int n = 0;
+    for (const Engine::PendingCall& c : g.engine().pendingCalls()) n += name == c.name ? 1 : 0;
+    return n;
+  }
+};
+
+}  // namespace fe::test
