@@ -410,9 +410,6 @@ class ItemManager : public fe::Component {
   // Opens the close-up on about_Item entry `entry`.
   void openCloseUp(int entry);
 
-  // ---- unlock checks ----
-  std::vector<int32_t> Coin_In = std::vector<int32_t>(3, 0);  // (shared with machines, sockets)
-
   static void describeProgress(fe::ComponentType& t);
   static void describeInventory(fe::ComponentType& t);
   static void describeWorld(fe::ComponentType& t);

@@ -356,8 +356,6 @@ class MoveManager : public fe::Component {
   void AButton_Pass_Open13();
   const fe::SoundClip* unlock = nullptr;
   const fe::SoundClip* lastunlock = nullptr;
-  const fe::SoundClip* Ki_Oto = nullptr;  // (shared with hotspots)
-  int32_t Handle_In = 0;                  // (shared with ladder, handle, door, book)
 
   // ---- ladder, handle, door, book ----
   const fe::SoundClip* Hasigo_Oto = nullptr;

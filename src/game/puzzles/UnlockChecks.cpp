@@ -124,7 +124,6 @@ void MoveManager::AButton_Pass_Open13() { tryUnlock(13); }
 void MoveManager::describeChecks(fe::ComponentType& t) {
   t.fields.push_back(FE_FIELD(MoveManager, unlock));
   t.fields.push_back(FE_FIELD(MoveManager, lastunlock));
-  t.fields.push_back(FE_FIELD(MoveManager, Ki_Oto));
   t.handlers.push_back(FE_HANDLER(MoveManager, AButton_Pass_Open1));
   t.handlers.push_back(FE_HANDLER(MoveManager, AButton_Pass_Open2));
   t.handlers.push_back(FE_HANDLER(MoveManager, AButton_Pass_Open3));
