@@ -19,6 +19,12 @@ class HeadlessGame {
   // Throws SceneError when the data folder holds an invalid scene.
   HeadlessGame(std::unique_ptr<KeyValueStore> store, const std::string& dataDir = defaultDataDir(),
                double step = kDefaultStep);
+  // The same, with every sound, browser and advert call passed on, once it is
+  // recorded, to the matching service of alsoTo (a null one is skipped): a
+  // front end's own services. They must outlive the game.
+  HeadlessGame(std::unique_ptr<KeyValueStore> store, const std::string& dataDir, double step,
+               const EngineServices& alsoTo);
+  ~HeadlessGame();
 
   Engine& engine() { return *engine_; }
   KeyValueStore& store() { return *store_; }
@@ -32,6 +38,8 @@ class HeadlessGame {
   ComponentRegistry registry_;
   SceneLibrary scenes_;
   std::unique_ptr<KeyValueStore> store_;
+  struct Forwarders;
+  std::unique_ptr<Forwarders> forwarders_;
   std::unique_ptr<Engine> engine_;
 };
 
