@@ -2,7 +2,6 @@
 // a window run with SDL's dummy drivers (and under Xvfb when it is there), the
 // save folder errors, and a clean stop on SIGTERM.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -66,7 +65,8 @@ class Program : public ::testing::Test {
   // Runs festival-escape with the environment prefix; returns the exit status.
   int run(const std::string& env, const std::string& args, const std::string& wrapper = "") {
     const std::string cmd = "cd '" + dir + "' && env SDL_AUDIODRIVER=dummy " + env + " " + wrapper + " '" +
-                            FE_GAME_PATH + "' --data '" + FE_TEST_DATA_DIR + "' " + args + " > out.txt 2> err.txt";
+                            FE_GAME_PATH + "' --data '" + FE_TEST_DATA_DIR + "' " + args +
+                            " > out.txt 2> err.txt";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -76,7 +76,9 @@ class Program : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
-  void write(const std::string& name, const std::string& text) const { std::ofstream(dir + "/" + name) << text; }
+  void write(const std::string& name, const std::string& text) const {
+    std::ofstream(dir + "/" + name) << text;
+  }
   bool exists(const std::string& path) const {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
@@ -106,21 +108,29 @@ TEST_F(Program, HeadlessScreenshotsAreWholeScreens) {
   for (int i = 0; i < w * h * 3 && allBlack; ++i) allBlack = png[i] == 0;
   stbi_image_free(png);
   EXPECT_FALSE(allBlack);
-  EXPECT_FALSE(exists(dir + "/home") || exists(dir + "/xdg")) << "a headless run without --store keeps no file";
+  EXPECT_FALSE(exists(dir + "/home") || exists(dir + "/xdg"))
+      << "a headless run without --store keeps no file";
 
   write("bad.console", "load GameScene\nscreenshot\n");
   EXPECT_EQ(run("", "--headless --script bad.console"), 2);
-  EXPECT_NE(read("err.txt").find("error: line 2: usage: screenshot FILE.png"), std::string::npos) << read("err.txt");
+  EXPECT_NE(read("err.txt").find("error: line 2: usage: screenshot FILE.png"), std::string::npos)
+      << read("err.txt");
 }
 
 TEST_F(Program, AWindowRunKeepsItsSaveInAnOwnerOnlyFolder) {
-  ASSERT_EQ(run("SDL_VIDEODRIVER=dummy XDG_DATA_HOME='" + dir + "/xdg'", "--quit-after 0.3 --record rec.console"), 0)
+  ASSERT_EQ(
+      run("SDL_VIDEODRIVER=dummy XDG_DATA_HOME='" + dir + "/xdg'", "--quit-after 0.3 --record rec.console"),
+      0)
       << read("err.txt");
   struct stat st {};
   ASSERT_EQ(::stat((dir + "/xdg/festival-escape").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   EXPECT_TRUE(exists(dir + "/xdg/festival-escape/progress.db"));
   EXPECT_EQ(read("rec.console").rfind("load TitleScene\n", 0), 0u) << read("rec.console");
+  // No sound device at all: the game plays on, silent.
+  EXPECT_EQ(run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=no-such-driver", "--store save.db --quit-after 0.3"),
+            0)
+      << read("err.txt");
 }
 
 TEST_F(Program, AnUnusableSaveFolderStopsWithAMessage) {
@@ -134,7 +144,8 @@ TEST_F(Program, AnUnusableSaveFolderStopsWithAMessage) {
 }
 
 TEST_F(Program, SigtermQuitsCleanly) {
-  EXPECT_EQ(run("SDL_VIDEODRIVER=dummy", "--store save.db --record rec.console", "timeout --preserve-status -s TERM 1"),
+  EXPECT_EQ(run("SDL_VIDEODRIVER=dummy", "--store save.db --record rec.console",
+                "timeout --preserve-status -s TERM 1"),
             0)
       << read("err.txt");
   EXPECT_TRUE(exists(dir + "/save.db"));
@@ -143,7 +154,12 @@ TEST_F(Program, SigtermQuitsCleanly) {
 
 TEST_F(Program, AWindowUnderXvfb) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-  EXPECT_EQ(run("SDL_VIDEODRIVER=x11", "--store save.db --quit-after 1", "xvfb-run -a"), 0) << read("err.txt");
+  // The desktop's own libraries (D-Bus, X11) keep memory until exit; leaks of
+  // our code show in the dummy-driver runs above.
+  EXPECT_EQ(
+      run("SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0", "--store save.db --quit-after 1", "xvfb-run -a"),
+      0)
+      << read("err.txt");
   EXPECT_TRUE(exists(dir + "/save.db"));
 }
 

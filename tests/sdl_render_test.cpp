@@ -1,9 +1,8 @@
 // Drawing through SDL's software renderer without a display: colours, alpha,
 // clipping, shapes, text, the letterbox, the hotspot outlines, and the real
 // scenes' first screens.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <set>
@@ -33,7 +32,8 @@ Rgb pixel(const sdl::OffscreenRenderer& shot, int x, int y) {
 }
 
 bool near(Rgb a, Rgb b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
 }
 
 class Render : public ::testing::Test {
@@ -48,8 +48,8 @@ class Render : public ::testing::Test {
   // Builds a one-scene engine from sprites and objects written as JSON.
   Engine& scene(const std::string& sprites, const std::string& objects) {
     library = std::make_unique<SceneLibrary>();
-    library->add(parseScene("S", {{"s.json", R"({"sprites": {)" + sprites + R"(}, "objects": [)" + objects + "]}"}},
-                            registry));
+    library->add(parseScene(
+        "S", {{"s.json", R"({"sprites": {)" + sprites + R"(}, "objects": [)" + objects + "]}"}}, registry));
     engine = std::make_unique<Engine>(*library, EngineServices{});
     engine->loadSceneNow("S");
     return *engine;
@@ -74,30 +74,42 @@ TEST_F(Render, ObjectsDrawAsTheirImagesSay) {
     std::string sprites, objects;
     std::vector<Probe> probes;
   } rows[] = {
-      {"an image without a sprite fills its rectangle with its colour", "",
+      {"an image without a sprite fills its rectangle with its colour",
+       "",
        R"({"name": "A", "size": [200, 100], "image": {"color": "#336699"}})",
-       {{360, 640, {0x33, 0x66, 0x99}}, {265, 595, {0x33, 0x66, 0x99}}, {255, 640, kBlack}, {360, 700, kBlack}}},
+       {{360, 640, {0x33, 0x66, 0x99}},
+        {265, 595, {0x33, 0x66, 0x99}},
+        {255, 640, kBlack},
+        {360, 700, kBlack}}},
       {"shape colours are multiplied by the image colour",
        R"("s": {"size": [10, 10], "shapes": [{"rect": [0, 0, 10, 10], "color": "#ff8040"}]})",
        R"({"name": "A", "size": [100, 100], "image": {"sprite": "s", "color": "#80ffff"}})",
        {{360, 640, {0x80, 0x80, 0x40}}}},
-      {"alpha blends over what lies below", "",
+      {"alpha blends over what lies below",
+       "",
        R"({"name": "Below", "size": [300, 300], "image": {"color": "#0000ff"}},
           {"name": "Veil", "size": [300, 300], "image": {"color": "#ff000080"}},
           {"name": "Gone", "size": [100, 100], "image": {"color": "#00ff0000"}})",
        {{360, 640, {128, 0, 127}}}},
-      {"later objects draw on top, children sit at their parents' offsets", "",
+      {"later objects draw on top, children sit at their parents' offsets",
+       "",
        R"({"name": "Back", "pos": [100, 100], "size": [200, 200], "image": {"color": "#ffffff"}},
           {"name": "Front", "parent": "Back", "pos": [50, 0], "size": [50, 50], "image": {"color": "#ff0000"}})",
        {{510, 540, {255, 0, 0}}, {400, 540, {255, 255, 255}}}},
-      {"a hidden ancestor hides the object", "",
+      {"a hidden ancestor hides the object",
+       "",
        R"({"name": "Box", "active": false}, {"name": "In", "parent": "Box", "size": [100, 100], "image": {}})",
        {{360, 640, kBlack}}},
-      {"clipping ancestors cut their children", "",
+      {"clipping ancestors cut their children",
+       "",
        R"({"name": "Window", "pos": [0, 0], "size": [200, 100], "clip": true},
           {"name": "Inner", "parent": "Window", "pos": [0, 0]},
           {"name": "Big", "parent": "Inner", "pos": [100, 0], "size": [300, 300], "image": {"color": "#00ff00"}})",
-       {{440, 640, {0, 255, 0}}, {365, 610, {0, 255, 0}}, {480, 640, kBlack}, {440, 560, kBlack}, {300, 640, kBlack}}},
+       {{440, 640, {0, 255, 0}},
+        {365, 610, {0, 255, 0}},
+        {480, 640, kBlack},
+        {440, 560, kBlack},
+        {300, 640, kBlack}}},
       {"a sprite stretches to the object; the sprite's own size serves without one",
        R"("half": {"size": [10, 10], "shapes": [{"rect": [5, 0, 5, 10], "color": "#ffff00"}]})",
        R"({"name": "Wide", "pos": [0, 300], "size": [400, 100], "image": {"sprite": "half"}},
@@ -108,7 +120,10 @@ TEST_F(Render, ObjectsDrawAsTheirImagesSay) {
           "r": {"size": [100, 100], "shapes": [{"round": [0, 0, 100, 100], "r": 30, "color": "#00ffff"}]})",
        R"({"name": "E", "pos": [-150, 0], "size": [200, 200], "image": {"sprite": "e"}},
           {"name": "R", "pos": [150, 0], "size": [200, 200], "image": {"sprite": "r"}})",
-       {{210, 640, {255, 0, 255}}, {115, 545, kBlack}, {510, 640, {0, 255, 255}}, {413, 543, kBlack},
+       {{210, 640, {255, 0, 255}},
+        {115, 545, kBlack},
+        {510, 640, {0, 255, 255}},
+        {413, 543, kBlack},
         {440, 640, {0, 255, 255}}}},
       {"a concave polygon keeps its notch; a line has its width",
        R"("p": {"size": [100, 100], "shapes": [{"poly": [[0, 0], [100, 0], [100, 100], [50, 40], [0, 100]],
@@ -116,9 +131,13 @@ TEST_F(Render, ObjectsDrawAsTheirImagesSay) {
           "l": {"size": [100, 100], "shapes": [{"line": [[0, 50], [100, 50]], "width": 10, "color": "#ff0000"}]})",
        R"({"name": "P", "pos": [0, 300], "size": [200, 200], "image": {"sprite": "p"}},
           {"name": "L", "pos": [0, -300], "size": [200, 200], "image": {"sprite": "l"}})",
-       {{360, 300, {255, 255, 255}}, {360, 420, kBlack}, {264, 430, {255, 255, 255}}, {360, 940, {255, 0, 0}},
+       {{360, 300, {255, 255, 255}},
+        {360, 420, kBlack},
+        {264, 430, {255, 255, 255}},
+        {360, 940, {255, 0, 0}},
         {360, 950, kBlack}}},
-      {"nothing is drawn outside the reference screen", "",
+      {"nothing is drawn outside the reference screen",
+       "",
        R"({"name": "Huge", "size": [4000, 4000], "image": {"color": "#ffffff"}})",
        {{0, 0, {255, 255, 255}}, {719, 1279, {255, 255, 255}}}},
   };
@@ -127,7 +146,8 @@ TEST_F(Render, ObjectsDrawAsTheirImagesSay) {
     shot.render(scene(r.sprites, r.objects));
     for (const Probe& p : r.probes)
       EXPECT_TRUE(near(pixel(shot, p.x, p.y), p.expected, 2))
-          << r.what << ": pixel " << p.x << "," << p.y << " is " << pixel(shot, p.x, p.y) << ", not " << p.expected;
+          << r.what << ": pixel " << p.x << "," << p.y << " is " << pixel(shot, p.x, p.y) << ", not "
+          << p.expected;
   }
 }
 
@@ -144,7 +164,8 @@ TEST_F(Render, TheLetterboxStaysBlack) {
   for (const Row& r : rows) {
     sdl::OffscreenRenderer shot(r.w, r.h);
     shot.render(e);
-    for (auto [x, y] : r.black) EXPECT_EQ(pixel(shot, x, y), kBlack) << r.w << "x" << r.h << " at " << x << "," << y;
+    for (auto [x, y] : r.black)
+      EXPECT_EQ(pixel(shot, x, y), kBlack) << r.w << "x" << r.h << " at " << x << "," << y;
     for (auto [x, y] : r.white)
       EXPECT_EQ(pixel(shot, x, y), (Rgb{255, 255, 255})) << r.w << "x" << r.h << " at " << x << "," << y;
   }
@@ -202,7 +223,8 @@ TEST_F(Render, TheRealScenesDrawTheirFirstScreen) {
     if (!e.loadSceneNow(name)) continue;
     for (int i = 0; i < 3; ++i) e.runFrame();
     bool drawable = false;
-    for (const auto& o : e.objects()) drawable = drawable || (o->image() && o->activeInHierarchy() && e.onScreen(*o));
+    for (const auto& o : e.objects())
+      drawable = drawable || (o->image() && o->activeInHierarchy() && e.onScreen(*o));
     if (!drawable) {
       std::cout << name << " shows nothing yet; not checked\n";
       continue;
@@ -228,7 +250,8 @@ TEST_F(Render, TheRealScenesDrawTheirFirstScreen) {
     if (s.kind == Shape::Kind::Rect && (!biggest || s.w * s.h > biggest->w * biggest->h)) biggest = &s;
   if (!biggest) GTEST_SKIP() << "the first view has no rectangle to look for";
   const Color c = biggest->color;
-  const Rgb expected{static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f), static_cast<int>(c.b * 255 + 0.5f)};
+  const Rgb expected{static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
+                     static_cast<int>(c.b * 255 + 0.5f)};
   shot.render(game.engine());
   int seen = 0;
   for (int y = 0; y < 1280; y += 4)

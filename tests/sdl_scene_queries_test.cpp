@@ -16,7 +16,9 @@ using namespace fe;
 // Stands in for the game's controller: counts back presses and other presses.
 struct FakeMoves : Component {
   static const ComponentType& type() {
-    static const ComponentType t{"MoveManager", [] { return std::unique_ptr<Component>(new FakeMoves); }, {},
+    static const ComponentType t{"MoveManager",
+                                 [] { return std::unique_ptr<Component>(new FakeMoves); },
+                                 {},
                                  {FE_HANDLER(FakeMoves, PushButtonBack), FE_HANDLER(FakeMoves, Other)}};
     return t;
   }
@@ -29,7 +31,8 @@ struct FakeMoves : Component {
 // A touch-proof cover: taps fall through it.
 struct PassThrough : Component {
   static const ComponentType& type() {
-    static const ComponentType t{"PassThrough", [] { return std::unique_ptr<Component>(new PassThrough); }, {}, {}};
+    static const ComponentType t{
+        "PassThrough", [] { return std::unique_ptr<Component>(new PassThrough); }, {}, {}};
     return t;
   }
   const ComponentType& componentType() const override { return type(); }
@@ -42,7 +45,8 @@ class SceneQueries : public ::testing::Test {
     registry.add(FakeMoves::type());
     registry.add(PassThrough::type());
     const std::string json = R"({)" + extra + R"("objects": [
-      {"name": "MoveManager", "components": {"MoveManager": {}}})" + objects + "]}";
+      {"name": "MoveManager", "components": {"MoveManager": {}}})" +
+                             objects + "]}";
     library.add(parseScene("S", {{"s.json", json}}, registry));
     engine = std::make_unique<Engine>(library, EngineServices{});
     ASSERT_TRUE(engine->loadSceneNow("S"));
@@ -79,7 +83,8 @@ TEST_F(SceneQueries, TheNamedBackButtonWinsAndNoneMeansNoTap) {
 
   ComponentRegistry r;
   SceneLibrary lib;
-  lib.add(parseScene("Empty", {{"e.json", R"({"objects": [{"name": "Thing", "size": [9, 9], "button": []}]})"}}, r));
+  lib.add(parseScene("Empty",
+                     {{"e.json", R"({"objects": [{"name": "Thing", "size": [9, 9], "button": []}]})"}}, r));
   Engine bare(lib, EngineServices{});
   bare.loadSceneNow("Empty");
   EXPECT_EQ(sdl::findBackButton(bare), nullptr);
@@ -99,6 +104,16 @@ TEST_F(SceneQueries, ACoveredBackButtonStaysCovered) {
   engine->queueTap(at->x, at->y);
   engine->runFrame();
   EXPECT_EQ(moves().backs, 1);
+}
+
+TEST_F(SceneQueries, AHiddenBackButtonGivesNoTap) {
+  load(R"(,
+    {"name": "Bar", "active": false},
+    {"name": "BackButton", "parent": "Bar", "size": [80, 80], "button": ["MoveManager.PushButtonBack"]},
+    {"name": "Hot_Below", "size": [200, 200], "button": ["MoveManager.Other"]})");
+  EXPECT_FALSE(sdl::backButtonTapPoint(*engine));
+  engine->find("Bar").setActive(true);
+  EXPECT_TRUE(sdl::backButtonTapPoint(*engine));
 }
 
 TEST_F(SceneQueries, ReachableButtonsAreShownOnScreenAndOnTopAtTheirCentre) {
@@ -146,7 +161,8 @@ TEST(SceneQueriesMusic, NoMusicWithoutTheObjectOrTheClip) {
   ComponentRegistry r;
   SceneLibrary lib;
   lib.add(parseScene("NoClip", {{"a.json", R"({"objects": [{"name": "BGM"}]})"}}, r));
-  lib.add(parseScene("NoObject", {{"b.json", R"({"clips": {"BGM": {"tones": [{"len": 1}]}}, "objects": []})"}}, r));
+  lib.add(parseScene("NoObject",
+                     {{"b.json", R"({"clips": {"BGM": {"tones": [{"len": 1}]}}, "objects": []})"}}, r));
   Engine engine(lib, EngineServices{});
   for (const char* scene : {"NoClip", "NoObject"}) {
     engine.loadSceneNow(scene);
@@ -171,7 +187,10 @@ TEST(SceneQueriesViewport, LetterboxedMappingBothWays) {
   struct Row {
     int w, h;
     float x, y, scale;
-  } rows[] = {{720, 1280, 0, 0, 1}, {360, 640, 0, 0, 0.5f}, {1000, 1280, 140, 0, 1}, {720, 1480, 0, 100, 1},
+  } rows[] = {{720, 1280, 0, 0, 1},
+              {360, 640, 0, 0, 0.5f},
+              {1000, 1280, 140, 0, 1},
+              {720, 1480, 0, 100, 1},
               {1920, 1080, 960 - 303.75f, 0, 1080.0f / 1280}};
   for (const Row& r : rows) {
     const sdl::Viewport v = sdl::fitReferenceScreen(r.w, r.h);

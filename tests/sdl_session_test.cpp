@@ -59,7 +59,9 @@ TEST_F(Session, RunsWholeFixedStepsOfRealTime) {
       {"half steps add up", {kStep / 2, kStep / 2, kStep / 2}, {0, 1, 0}},
       {"a 120 Hz display", {1.0 / 120, 1.0 / 120, 1.0 / 120, 1.0 / 120}, {0, 1, 0, 1}},
       {"jitter around the step", {kStep + 0.0003, kStep - 0.0004, kStep + 0.0002, kStep}, {1, 1, 1, 1}},
-      {"a stall runs a few frames and drops the rest", {0.5, kStep}, {sdl::GameSession::kMaxFramesPerAdvance, 1}},
+      {"a stall runs a few frames and drops the rest",
+       {0.5, kStep},
+       {sdl::GameSession::kMaxFramesPerAdvance, 1}},
       {"no time, no frame", {0, -1}, {0, 0}},
   };
   for (const Row& r : rows) {
@@ -81,8 +83,8 @@ TEST_F(Session, TapsAreRoundedToWholeUnitsAndDroppedOffScreen) {
   struct Row {
     Vec2 at;
     bool queued;
-  } rows[] = {{{10.4f, 20.6f}, true}, {{0, 0}, true}, {{720, 1280}, true}, {{-1, 10}, false},
-              {{10, 1281}, false},    {{NAN, 3}, false}};
+  } rows[] = {{{10.4f, 20.6f}, true}, {{0, 0}, true},      {{720, 1280}, true},
+              {{-1, 10}, false},      {{10, 1281}, false}, {{NAN, 3}, false}};
   for (const Row& r : rows) EXPECT_EQ(session.tap(r.at), r.queued) << r.at.x << "," << r.at.y;
   rec.finish();
   EXPECT_EQ(out.str(), "load GameScene\ntap 10 21\ntap 0 0\ntap 720 1280\n");
@@ -93,8 +95,8 @@ std::string replay(const std::string& script, int& status) {
   const std::string dir = ::testing::TempDir();
   const std::string in = dir + "/fe_replay.console", out = dir + "/fe_replay.out";
   std::ofstream(in) << script;
-  const std::string cmd = std::string("'") + FE_CONSOLE_PATH + "' --data '" + FE_TEST_DATA_DIR + "' '" + in + "' > '" +
-                          out + "' 2>&1";
+  const std::string cmd = std::string("'") + FE_CONSOLE_PATH + "' --data '" + FE_TEST_DATA_DIR + "' '" + in +
+                          "' > '" + out + "' 2>&1";
   status = std::system(cmd.c_str());
   std::ifstream result(out);
   std::stringstream text;
@@ -106,7 +108,8 @@ std::string replay(const std::string& script, int& status) {
 // alpha, every field of the controllers, the store and the scene.
 std::string stateQueries(HeadlessGame& g) {
   std::string q = "scene\nstore count\n";
-  for (const auto& [key, value] : static_cast<MemoryStore&>(g.store()).values()) q += "store get " + key + "\n";
+  for (const auto& [key, value] : static_cast<MemoryStore&>(g.store()).values())
+    q += "store get " + key + "\n";
   for (const auto& o : g.engine().objects()) {
     q += "obj #" + o->name() + "\n";
     for (const auto& c : o->components())

@@ -1,6 +1,5 @@
 // Where the window front end keeps the save file, and making its folder.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -1,11 +1,12 @@
 // The tone generator and the mixer, on rendered samples.
+#include "audio/Synth.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "audio/Mixer.h"
-#include "audio/Synth.h"
 
 namespace {
 
@@ -42,11 +43,14 @@ TEST(Synth, LengthInSamples) {
     float length;
     int rate;
     std::size_t samples;
-  } rows[] = {{0.1f, 48000, 4800}, {0.08f, 44100, 3528}, {1.0f, 8000, 8000}, {0, 48000, 0}, {-1, 48000, 0},
-              {NAN, 48000, 0},     {0.1f, 0, 0},         {1e9f, 100, static_cast<std::size_t>(fe::audio::kMaxToneSeconds * 100)}};
+  } rows[] = {{0.1f, 48000, 4800}, {0.08f, 44100, 3528},
+              {1.0f, 8000, 8000},  {0, 48000, 0},
+              {-1, 48000, 0},      {NAN, 48000, 0},
+              {0.1f, 0, 0},        {1e9f, 100, static_cast<std::size_t>(fe::audio::kMaxToneSeconds * 100)}};
   for (const Row& r : rows) {
     Tone t = tone(Tone::Wave::Sine, 440, r.length, 0.5f);
-    EXPECT_EQ(fe::audio::toneSampleCount(t, r.rate), r.samples) << "length " << r.length << " rate " << r.rate;
+    EXPECT_EQ(fe::audio::toneSampleCount(t, r.rate), r.samples)
+        << "length " << r.length << " rate " << r.rate;
   }
   SoundClip clip;
   clip.tones = {tone(Tone::Wave::Square, 880, 0.05f, 0.4f), tone(Tone::Wave::Sine, 440, 0.1f, 0.4f)};
@@ -54,8 +58,8 @@ TEST(Synth, LengthInSamples) {
 }
 
 TEST(Synth, EveryWaveStaysWithinItsVolumeAndStartsAndEndsSilent) {
-  for (Tone::Wave wave : {Tone::Wave::Sine, Tone::Wave::Square, Tone::Wave::Triangle, Tone::Wave::Saw,
-                          Tone::Wave::Noise}) {
+  for (Tone::Wave wave :
+       {Tone::Wave::Sine, Tone::Wave::Square, Tone::Wave::Triangle, Tone::Wave::Saw, Tone::Wave::Noise}) {
     for (float volume : {0.0f, 0.3f, 1.0f, 2.5f}) {
       const std::vector<float> s = render(tone(wave, 440, 0.2f, volume));
       float peak = 0;
@@ -104,7 +108,8 @@ TEST(Synth, SweepMovesThePitchFromStartToEnd) {
     const double to = r.to > 0 ? r.to : r.from;
     // Over the first and the last tenth of a second the mean pitch is 5 % of
     // the sweep in from either end; a sine crosses zero twice a period.
-    const double head = 2 * 0.1 * (r.from + (to - r.from) * 0.05), tail = 2 * 0.1 * (to - (to - r.from) * 0.05);
+    const double head = 2 * 0.1 * (r.from + (to - r.from) * 0.05),
+                 tail = 2 * 0.1 * (to - (to - r.from) * 0.05);
     EXPECT_NEAR(zeroCrossings(s, 0, 4800), head, 3) << r.from << "->" << r.to;
     EXPECT_NEAR(zeroCrossings(s, s.size() - 4800, s.size()), tail, 3) << r.from << "->" << r.to;
   }

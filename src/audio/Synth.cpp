@@ -56,11 +56,21 @@ void renderTone(const Tone& tone, int sampleRate, float* out) {
     const double at = static_cast<double>(i);
     double v = 0;
     switch (tone.wave) {
-      case Tone::Wave::Sine: v = std::sin(kTwoPi * phase); break;
-      case Tone::Wave::Square: v = phase < 0.5 ? 1.0 : -1.0; break;
-      case Tone::Wave::Triangle: v = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase; break;
-      case Tone::Wave::Saw: v = 2 * phase - 1; break;
-      case Tone::Wave::Noise: v = held; break;
+      case Tone::Wave::Sine:
+        v = std::sin(kTwoPi * phase);
+        break;
+      case Tone::Wave::Square:
+        v = phase < 0.5 ? 1.0 : -1.0;
+        break;
+      case Tone::Wave::Triangle:
+        v = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
+        break;
+      case Tone::Wave::Saw:
+        v = 2 * phase - 1;
+        break;
+      case Tone::Wave::Noise:
+        v = held;
+        break;
     }
     double envelope = 1;
     if (attack > 0) envelope = std::min(envelope, at / attack);

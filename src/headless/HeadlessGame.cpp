@@ -65,7 +65,8 @@ HeadlessGame::HeadlessGame(std::unique_ptr<KeyValueStore> store, const std::stri
   forwarders_->ads.first = &ads;
   forwarders_->ads.next = alsoTo.ads;
   engine_ = std::make_unique<Engine>(
-      scenes_, EngineServices{store_.get(), &forwarders_->audio, &forwarders_->browser, &forwarders_->ads}, step);
+      scenes_, EngineServices{store_.get(), &forwarders_->audio, &forwarders_->browser, &forwarders_->ads},
+      step);
 }
 
 HeadlessGame::~HeadlessGame() = default;

@@ -127,7 +127,8 @@ int runWindow(const Options& options) {
     return fail(e.what());
   }
   const std::string start(startScene(scenes));
-  if (start.empty()) return fail("the data has neither " + std::string(kTitleScene) + " nor " + std::string(kGameScene));
+  if (start.empty())
+    return fail("the data has neither " + std::string(kTitleScene) + " nor " + std::string(kGameScene));
 
   std::ofstream recordFile;
   std::unique_ptr<SessionRecorder> recorder;
@@ -144,10 +145,11 @@ int runWindow(const Options& options) {
 
   int w = 0, h = 0;
   initialSize(w, h);
-  SDL_Window* window = SDL_CreateWindow("Festival Escape", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* window = SDL_CreateWindow("Festival Escape", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                        h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) return fail(std::string("cannot open a window: ") + SDL_GetError());
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
   if (!renderer) {
@@ -155,7 +157,6 @@ int runWindow(const Options& options) {
     return fail(std::string("cannot draw in the window: ") + SDL_GetError());
   }
 
-  int status = 0;
   {
     SceneRenderer view(renderer);
     SdlAudio audio;
@@ -187,7 +188,9 @@ int runWindow(const Options& options) {
       SDL_Event ev;
       while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
-          case SDL_QUIT: running = false; break;
+          case SDL_QUIT:
+            running = false;
+            break;
           case SDL_KEYDOWN:
             if (ev.key.repeat) break;
             switch (ev.key.keysym.sym) {
@@ -196,14 +199,19 @@ int runWindow(const Options& options) {
               case SDLK_AC_BACK:
                 if (std::optional<Vec2> p = backButtonTapPoint(engine)) session.tap(*p);
                 break;
-              case SDLK_m: audio.setMuted(!audio.muted()); break;
+              case SDLK_m:
+                audio.setMuted(!audio.muted());
+                break;
               case SDLK_F11: {
                 const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                 SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 break;
               }
-              case SDLK_h: pointer.revealKey = true; break;
-              default: break;
+              case SDLK_h:
+                pointer.revealKey = true;
+                break;
+              default:
+                break;
             }
             break;
           case SDL_KEYUP:
@@ -212,7 +220,8 @@ int runWindow(const Options& options) {
           case SDL_MOUSEBUTTONDOWN:
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
             pointer.mouseDown = true;
-            pointer.mouseAt = toScreen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), false);
+            pointer.mouseAt =
+                toScreen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), false);
             break;
           case SDL_MOUSEBUTTONUP: {
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
@@ -242,7 +251,8 @@ int runWindow(const Options& options) {
           case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) interval = refreshInterval(window);
             break;
-          default: break;
+          default:
+            break;
         }
       }
 
@@ -267,7 +277,7 @@ int runWindow(const Options& options) {
   }
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
-  return status;
+  return 0;
 }
 
 int runHeadless(const Options& options) {

@@ -54,7 +54,8 @@ bool Font::bake(SDL_Renderer* renderer, const std::vector<unsigned char>& ttf, i
   stbtt_pack_context pack;
   if (!stbtt_PackBegin(&pack, coverage.data(), width, height, width, 1, nullptr)) return false;
   const int n = static_cast<int>(codepoints_.size());
-  std::vector<std::vector<stbtt_packedchar>> packed(sizes.size(), std::vector<stbtt_packedchar>(codepoints_.size()));
+  std::vector<std::vector<stbtt_packedchar>> packed(sizes.size(),
+                                                    std::vector<stbtt_packedchar>(codepoints_.size()));
   std::vector<stbtt_pack_range> ranges(sizes.size());
   for (std::size_t i = 0; i < sizes.size(); ++i) {
     ranges[i] = {};
@@ -63,7 +64,8 @@ bool Font::bake(SDL_Renderer* renderer, const std::vector<unsigned char>& ttf, i
     ranges[i].num_chars = n;
     ranges[i].chardata_for_range = packed[i].data();
   }
-  const int fitted = stbtt_PackFontRanges(&pack, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+  const int fitted =
+      stbtt_PackFontRanges(&pack, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
   stbtt_PackEnd(&pack);
   if (!fitted) return false;
 
@@ -74,7 +76,8 @@ bool Font::bake(SDL_Renderer* renderer, const std::vector<unsigned char>& ttf, i
   for (std::size_t i = 0; i < coverage.size(); ++i) rgba[i] = SDL_MapRGBA(fmt, 255, 255, 255, coverage[i]);
   for (std::size_t i = coverage.size(); i < rgba.size(); ++i) rgba[i] = SDL_MapRGBA(fmt, 255, 255, 255, 255);
   SDL_FreeFormat(fmt);
-  SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, texHeight);
+  SDL_Texture* tex =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, texHeight);
   if (!tex) return false;
   SDL_UpdateTexture(tex, nullptr, rgba.data(), width * 4);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -106,11 +109,11 @@ bool Font::bake(SDL_Renderer* renderer, const std::vector<unsigned char>& ttf, i
 }
 
 void Font::makeWhiteOnly(SDL_Renderer* renderer) {
-  const uint32_t white[kWhiteRows * kWhiteRows] = {0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu,
-                                                   0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu,
-                                                   0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu,
-                                                   0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu};
-  texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kWhiteRows, kWhiteRows);
+  const uint32_t white[kWhiteRows * kWhiteRows] = {
+      0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu,
+      0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu};
+  texture_ =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kWhiteRows, kWhiteRows);
   if (texture_) {
     SDL_UpdateTexture(texture_, nullptr, white, kWhiteRows * 4);
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);

@@ -39,10 +39,14 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
         return r;
       }
       const std::string v = argv[++i];
-      if (a == "--store") o.store = v;
-      else if (a == "--data") o.data = v;
-      else if (a == "--record") o.record = v;
-      else if (a == "--script") o.script = v;
+      if (a == "--store")
+        o.store = v;
+      else if (a == "--data")
+        o.data = v;
+      else if (a == "--record")
+        o.record = v;
+      else if (a == "--script")
+        o.script = v;
       else {
         char* end = nullptr;
         o.quitAfter = std::strtod(v.c_str(), &end);
@@ -56,9 +60,12 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
       return r;
     }
   }
-  if (!o.headless && !o.script.empty()) r.error = "--script needs --headless";
-  else if (o.headless && !o.record.empty()) r.error = "--record records taps of a window; it does not go with --headless";
-  else if (o.headless && o.quitAfter > 0) r.error = "--quit-after does not go with --headless";
+  if (!o.headless && !o.script.empty())
+    r.error = "--script needs --headless";
+  else if (o.headless && !o.record.empty())
+    r.error = "--record records taps of a window; it does not go with --headless";
+  else if (o.headless && o.quitAfter > 0)
+    r.error = "--quit-after does not go with --headless";
   return r;
 }
 

@@ -9,10 +9,10 @@ struct Options {
   bool help = false;
   bool version = false;
   bool headless = false;
-  std::string store;   // empty: the default save file (memory when headless)
-  std::string data;    // empty: the default data folder
-  std::string record;  // empty: no recording
-  std::string script;  // headless only; empty or "-": standard input
+  std::string store;     // empty: the default save file (memory when headless)
+  std::string data;      // empty: the default data folder
+  std::string record;    // empty: no recording
+  std::string script;    // headless only; empty or "-": standard input
   double quitAfter = 0;  // seconds of real time; 0: run until closed
 };
 

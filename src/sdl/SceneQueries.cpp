@@ -17,7 +17,7 @@ const GameObject* findBackButton(const Engine& engine) {
 
 std::optional<Vec2> backButtonTapPoint(const Engine& engine) {
   const GameObject* back = findBackButton(engine);
-  if (!back) return std::nullopt;
+  if (!back || !back->activeInHierarchy()) return std::nullopt;
   const Vec3 p = back->worldPosition();
   return worldToScreen(p.x, p.y);
 }

@@ -24,7 +24,8 @@ inline constexpr std::string_view kGameScene = "GameScene";
 // MoveManager.PushButtonBack; nullptr when the scene has neither.
 const GameObject* findBackButton(const Engine& engine);
 
-// Screen point (reference coordinates) at the centre of the back button. The
+// Screen point (reference coordinates) at the centre of the back button, or
+// none while it is hidden (a tap there would press what lies below). The
 // caller taps it like a touch, so whatever covers the button takes the tap.
 std::optional<Vec2> backButtonTapPoint(const Engine& engine);
 

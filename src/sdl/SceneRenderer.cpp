@@ -15,11 +15,15 @@ constexpr std::size_t kBatchVertices = 60000;
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 SDL_Color multiply(const Color& c, SDL_Color tint) {
-  return {static_cast<Uint8>((channel(c.r) * tint.r + 127) / 255), static_cast<Uint8>((channel(c.g) * tint.g + 127) / 255),
-          static_cast<Uint8>((channel(c.b) * tint.b + 127) / 255), static_cast<Uint8>((channel(c.a) * tint.a + 127) / 255)};
+  return {static_cast<Uint8>((channel(c.r) * tint.r + 127) / 255),
+          static_cast<Uint8>((channel(c.g) * tint.g + 127) / 255),
+          static_cast<Uint8>((channel(c.b) * tint.b + 127) / 255),
+          static_cast<Uint8>((channel(c.a) * tint.a + 127) / 255)};
 }
 
-float cross(SDL_FPoint o, SDL_FPoint a, SDL_FPoint b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float cross(SDL_FPoint o, SDL_FPoint a, SDL_FPoint b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 // Next code point of UTF-8 text; malformed bytes read as U+FFFD.
 uint32_t nextCodepoint(const std::string& s, std::size_t& i) {
@@ -63,8 +67,8 @@ void SceneRenderer::draw(const Engine& engine, bool revealHotspots) {
     Box clip;
     if (!clipFor(*o, clip)) continue;
     const Box box = objectBox(*o);
-    const Box visible{std::max(box.left, clip.left), std::max(box.top, clip.top), std::min(box.right, clip.right),
-                      std::min(box.bottom, clip.bottom)};
+    const Box visible{std::max(box.left, clip.left), std::max(box.top, clip.top),
+                      std::min(box.right, clip.right), std::min(box.bottom, clip.bottom)};
     if (visible.empty()) continue;
     setClip(clip);
     drawObject(*o, box);
@@ -98,7 +102,8 @@ bool SceneRenderer::clipFor(const GameObject& o, Box& clip) const {
 
 void SceneRenderer::setClip(const Box& clip) {
   const int x0 = static_cast<int>(std::lround(clip.left)), y0 = static_cast<int>(std::lround(clip.top));
-  const SDL_Rect r{x0, y0, static_cast<int>(std::lround(clip.right)) - x0, static_cast<int>(std::lround(clip.bottom)) - y0};
+  const SDL_Rect r{x0, y0, static_cast<int>(std::lround(clip.right)) - x0,
+                   static_cast<int>(std::lround(clip.bottom)) - y0};
   if (r.x == clip_.x && r.y == clip_.y && r.w == clip_.w && r.h == clip_.h) return;
   flush();
   clip_ = r;
@@ -107,7 +112,8 @@ void SceneRenderer::setClip(const Box& clip) {
 
 void SceneRenderer::drawObject(const GameObject& o, const Box& box) {
   const Image& image = *o.image();
-  const SDL_Color tint{channel(image.color.r), channel(image.color.g), channel(image.color.b), channel(image.color.a)};
+  const SDL_Color tint{channel(image.color.r), channel(image.color.g), channel(image.color.b),
+                       channel(image.color.a)};
   if (tint.a == 0) return;
   const Sprite* sprite = image.sprite;
   if (!sprite) {
@@ -128,18 +134,21 @@ void SceneRenderer::drawShape(const Shape& s, const Frame& f, SDL_Color tint) {
   if (color.a == 0) return;
   const SDL_FPoint a = f.at(s.x, s.y), b = f.at(s.x + s.w, s.y + s.h);
   switch (s.kind) {
-    case Shape::Kind::Rect: rect(a.x, a.y, b.x, b.y, color); break;
+    case Shape::Kind::Rect:
+      rect(a.x, a.y, b.x, b.y, color);
+      break;
     case Shape::Kind::RoundRect: {
       const float pw = std::fabs(b.x - a.x), ph = std::fabs(b.y - a.y);
-      const float rx = std::min(s.radius * std::fabs(f.kx), pw / 2), ry = std::min(s.radius * std::fabs(f.ky), ph / 2);
+      const float rx = std::min(s.radius * std::fabs(f.kx), pw / 2),
+                  ry = std::min(s.radius * std::fabs(f.ky), ph / 2);
       if (rx < 0.5f || ry < 0.5f) {
         rect(a.x, a.y, b.x, b.y, color);
         break;
       }
       const float left = std::min(a.x, b.x), top = std::min(a.y, b.y), right = left + pw, bottom = top + ph;
       const int segments = std::clamp(static_cast<int>(std::max(rx, ry) / 3) + 2, 2, 16);
-      const SDL_FPoint centres[4] = {{left + rx, top + ry}, {right - rx, top + ry}, {right - rx, bottom - ry},
-                                     {left + rx, bottom - ry}};
+      const SDL_FPoint centres[4] = {
+          {left + rx, top + ry}, {right - rx, top + ry}, {right - rx, bottom - ry}, {left + rx, bottom - ry}};
       points_.clear();
       for (int corner = 0; corner < 4; ++corner) {
         const float start = kPi + static_cast<float>(corner) * kPi / 2;
@@ -171,7 +180,8 @@ void SceneRenderer::drawShape(const Shape& s, const Frame& f, SDL_Color tint) {
       const float half = s.thickness * (std::fabs(f.kx) + std::fabs(f.ky)) / 4;
       if (half <= 0) break;
       for (std::size_t i = 0; i + 1 < s.points.size(); ++i) {
-        const SDL_FPoint p = f.at(s.points[i].x, s.points[i].y), q = f.at(s.points[i + 1].x, s.points[i + 1].y);
+        const SDL_FPoint p = f.at(s.points[i].x, s.points[i].y),
+                         q = f.at(s.points[i + 1].x, s.points[i + 1].y);
         const float dx = q.x - p.x, dy = q.y - p.y, len = std::sqrt(dx * dx + dy * dy);
         if (len <= 0) continue;
         const float nx = -dy / len * half, ny = dx / len * half;
@@ -188,7 +198,9 @@ void SceneRenderer::drawShape(const Shape& s, const Frame& f, SDL_Color tint) {
       }
       break;
     }
-    case Shape::Kind::Text: drawText(s, f, color); break;
+    case Shape::Kind::Text:
+      drawText(s, f, color);
+      break;
   }
 }
 
@@ -200,7 +212,8 @@ void SceneRenderer::drawText(const Shape& s, const Frame& f, SDL_Color color) {
   int lines = 1;
   for (char c : s.text) lines += c == '\n' ? 1 : 0;
   const float lineHeight = (font_.ascent() - font_.descent() + font_.lineGap()) * sizeY;
-  const float textHeight = (font_.ascent() - font_.descent()) * sizeY + static_cast<float>(lines - 1) * lineHeight;
+  const float textHeight =
+      (font_.ascent() - font_.descent()) * sizeY + static_cast<float>(lines - 1) * lineHeight;
   float baseline = std::min(a.y, b.y) + (std::fabs(b.y - a.y) - textHeight) / 2 + font_.ascent() * sizeY;
   const float left = std::min(a.x, b.x), boxWidth = std::fabs(b.x - a.x);
 
@@ -215,8 +228,10 @@ void SceneRenderer::drawText(const Shape& s, const Frame& f, SDL_Color color) {
       if (const Font::Glyph* g = font_.glyph(cp, sizeY)) width += g->advance * sizeX;
     }
     float pen = left;
-    if (s.align == Shape::Align::Center) pen += (boxWidth - width) / 2;
-    else if (s.align == Shape::Align::Right) pen += boxWidth - width;
+    if (s.align == Shape::Align::Center)
+      pen += (boxWidth - width) / 2;
+    else if (s.align == Shape::Align::Right)
+      pen += boxWidth - width;
     for (std::size_t i = begin; i < end;) {
       const uint32_t cp = nextCodepoint(s.text, i);
       if (cp == '\r') continue;

@@ -55,7 +55,7 @@ class SceneRenderer {
   void quad(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_FPoint d, SDL_Color color);
   void rect(float x0, float y0, float x1, float y1, SDL_Color color);
   void fan(SDL_FPoint centre, SDL_Color color);  // over points_
-  void polygon(SDL_Color color);                  // over points_, any simple polygon
+  void polygon(SDL_Color color);                 // over points_, any simple polygon
   void flush();
 
   SDL_Renderer* renderer_;

@@ -28,7 +28,8 @@ SdlAudio::~SdlAudio() {
 
 void SdlAudio::callback(void* self, Uint8* stream, int length) {
   auto* audio = static_cast<SdlAudio*>(self);
-  const std::size_t frames = static_cast<std::size_t>(length) / sizeof(float) / static_cast<std::size_t>(audio->channels_);
+  const std::size_t frames =
+      static_cast<std::size_t>(length) / sizeof(float) / static_cast<std::size_t>(audio->channels_);
   audio->mixer_.mix(reinterpret_cast<float*>(stream), frames, audio->channels_);
 }
 

@@ -11,7 +11,7 @@ inline constexpr const char* kStoreFile = "progress.db";
 struct StoreLocation {
   std::string folder;  // holds the file; created by prepareStoreFolder
   std::string file;
-  std::string error;   // set (and the rest empty) when no place can be named
+  std::string error;  // set (and the rest empty) when no place can be named
 };
 
 // $XDG_DATA_HOME/festival-escape/progress.db when XDG_DATA_HOME is an absolute
