@@ -19,16 +19,11 @@
 #include "sdl/SdlAudio.h"
 #include "sdl/SdlServices.h"
 #include "sdl/StorePath.h"
+#include "sdl/WindowInput.h"
 #include "store/SqliteStore.h"
 
 namespace fe::sdl {
 namespace {
-
-// A press and release further apart than this (reference units) is a drag.
-constexpr float kTapSlop = 24;
-// Two fingers held this long show the hotspots, for kRevealLinger after.
-constexpr double kLongPress = 0.5;
-constexpr double kRevealLinger = 2.0;
 
 struct SdlSession {
   bool ok = false;
@@ -78,21 +73,6 @@ void initialSize(int& w, int& h) {
     h = static_cast<int>(w * kScreenHeight / kScreenWidth);
   }
 }
-
-// Input state that turns SDL events into taps and the hotspot reveal.
-struct Pointer {
-  bool mouseDown = false;
-  Vec2 mouseAt{};
-  int fingers = 0;
-  bool gesture = false;  // this touch sequence has had two fingers down
-  SDL_FingerID soloFinger = 0;
-  Vec2 fingerAt{};
-  double twoFingersSince = -1;
-  double revealUntil = -1;
-  bool revealKey = false;
-};
-
-bool near(Vec2 a, Vec2 b) { return std::fabs(a.x - b.x) <= kTapSlop && std::fabs(a.y - b.y) <= kTapSlop; }
 
 }  // namespace
 
@@ -167,91 +147,36 @@ int runWindow(const Options& options) {
     GameSession session(engine, recorder.get());
     engine.loadSceneNow(start);
 
-    auto toScreen = [&](float windowX, float windowY, bool normalized) {
-      int outW = 0, outH = 0, winW = 0, winH = 0;
-      SDL_GetRendererOutputSize(renderer, &outW, &outH);
-      SDL_GetWindowSize(window, &winW, &winH);
-      const float px = normalized ? windowX * outW : windowX * outW / std::max(winW, 1);
-      const float py = normalized ? windowY * outH : windowY * outH / std::max(winH, 1);
-      return fitReferenceScreen(outW, outH).pixelToScreen(px, py);
-    };
+    WindowInput input(session);
 
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     const Uint64 startedAt = SDL_GetPerformanceCounter();
     auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - startedAt) / ticks; };
     double interval = refreshInterval(window);
     double previous = now();
-    Pointer pointer;
     bool running = true;
     while (running) {
       const double frameStart = now();
+      WindowInput::Sizes sizes{};
+      SDL_GetWindowSize(window, &sizes.windowW, &sizes.windowH);
+      SDL_GetRendererOutputSize(renderer, &sizes.outputW, &sizes.outputH);
       SDL_Event ev;
       while (SDL_PollEvent(&ev)) {
-        switch (ev.type) {
-          case SDL_QUIT:
+        if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+          interval = refreshInterval(window);
+        switch (input.handle(ev, frameStart, sizes)) {
+          case WindowInput::Action::Quit:
             running = false;
             break;
-          case SDL_KEYDOWN:
-            if (ev.key.repeat) break;
-            switch (ev.key.keysym.sym) {
-              case SDLK_ESCAPE:
-              case SDLK_BACKSPACE:
-              case SDLK_AC_BACK:
-                if (std::optional<Vec2> p = backButtonTapPoint(engine)) session.tap(*p);
-                break;
-              case SDLK_m:
-                audio.setMuted(!audio.muted());
-                break;
-              case SDLK_F11: {
-                const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                break;
-              }
-              case SDLK_h:
-                pointer.revealKey = true;
-                break;
-              default:
-                break;
-            }
+          case WindowInput::Action::ToggleMute:
+            audio.setMuted(!audio.muted());
             break;
-          case SDL_KEYUP:
-            if (ev.key.keysym.sym == SDLK_h) pointer.revealKey = false;
-            break;
-          case SDL_MOUSEBUTTONDOWN:
-            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-            pointer.mouseDown = true;
-            pointer.mouseAt =
-                toScreen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), false);
-            break;
-          case SDL_MOUSEBUTTONUP: {
-            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-            const Vec2 at = toScreen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), false);
-            if (pointer.mouseDown && near(at, pointer.mouseAt)) session.tap(at);
-            pointer.mouseDown = false;
+          case WindowInput::Action::ToggleFullscreen: {
+            const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             break;
           }
-          case SDL_FINGERDOWN:
-            if (++pointer.fingers == 1) {
-              pointer.gesture = false;
-              pointer.soloFinger = ev.tfinger.fingerId;
-              pointer.fingerAt = toScreen(ev.tfinger.x, ev.tfinger.y, true);
-            } else {
-              pointer.gesture = true;
-              if (pointer.twoFingersSince < 0) pointer.twoFingersSince = frameStart;
-            }
-            break;
-          case SDL_FINGERUP: {
-            pointer.fingers = std::max(0, pointer.fingers - 1);
-            const Vec2 at = toScreen(ev.tfinger.x, ev.tfinger.y, true);
-            if (!pointer.gesture && ev.tfinger.fingerId == pointer.soloFinger && near(at, pointer.fingerAt))
-              session.tap(at);
-            if (pointer.fingers < 2) pointer.twoFingersSince = -1;
-            break;
-          }
-          case SDL_WINDOWEVENT:
-            if (ev.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) interval = refreshInterval(window);
-            break;
-          default:
+          case WindowInput::Action::None:
             break;
         }
       }
@@ -260,9 +185,7 @@ int runWindow(const Options& options) {
       previous = frameStart;
       audio.setMusic(musicToPlay(engine, scenes, audio.muted()));
 
-      if (pointer.twoFingersSince >= 0 && frameStart - pointer.twoFingersSince >= kLongPress)
-        pointer.revealUntil = frameStart + kRevealLinger;
-      const bool reveal = pointer.revealKey || frameStart < pointer.revealUntil;
+      const bool reveal = input.revealing(frameStart);
       if (!(SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) {
         view.draw(engine, reveal);
         SDL_RenderPresent(renderer);
