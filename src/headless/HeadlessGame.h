@@ -26,6 +26,12 @@ class HeadlessGame {
                double step = kDefaultStep);
   // Reads and validates every scene of a data folder; throws SceneError.
   static std::shared_ptr<const SceneLibrary> readScenes(const std::string& dataDir);
+  // The same, with every sound, browser and advert call passed on, once it is
+  // recorded, to the matching service of alsoTo (a null one is skipped): a
+  // front end's own services. They must outlive the game.
+  HeadlessGame(std::unique_ptr<KeyValueStore> store, const std::string& dataDir, double step,
+               const EngineServices& alsoTo);
+  ~HeadlessGame();
 
   Engine& engine() { return *engine_; }
   KeyValueStore& store() { return *store_; }
@@ -37,6 +43,8 @@ class HeadlessGame {
  private:
   std::shared_ptr<const SceneLibrary> scenes_;
   std::unique_ptr<KeyValueStore> store_;
+  struct Forwarders;
+  std::unique_ptr<Forwarders> forwarders_;
   std::unique_ptr<Engine> engine_;
 };
 

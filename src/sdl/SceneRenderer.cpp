@@ -1,0 +1,354 @@
+#include "sdl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "sdl/SceneQueries.h"
+
+namespace fe::sdl {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+// Vertices gathered before a draw call is forced (keeps one batch bounded).
+constexpr std::size_t kBatchVertices = 60000;
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color multiply(const Color& c, SDL_Color tint) {
+  return {static_cast<Uint8>((channel(c.r) * tint.r + 127) / 255),
+          static_cast<Uint8>((channel(c.g) * tint.g + 127) / 255),
+          static_cast<Uint8>((channel(c.b) * tint.b + 127) / 255),
+          static_cast<Uint8>((channel(c.a) * tint.a + 127) / 255)};
+}
+
+float cross(SDL_FPoint o, SDL_FPoint a, SDL_FPoint b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// Next code point of UTF-8 text; malformed bytes read as U+FFFD.
+uint32_t nextCodepoint(const std::string& s, std::size_t& i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char b0 = byte(i++);
+  if (b0 < 0x80) return b0;
+  int extra = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : -1;
+  if (extra < 0) return 0xFFFD;
+  uint32_t cp = b0 & (0x3F >> extra);
+  for (; extra > 0; --extra) {
+    if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
+    cp = (cp << 6) | (byte(i++) & 0x3F);
+  }
+  return cp;
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& fontPath)
+    : renderer_(renderer), font_(renderer, fontPath) {
+  vertices_.reserve(4096);
+  indices_.reserve(8192);
+  points_.reserve(256);
+  ring_.reserve(256);
+}
+
+void SceneRenderer::draw(const Engine& engine, bool revealHotspots) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  viewport_ = fitReferenceScreen(w, h);
+  const Vec2 tl = viewport_.worldToPixel(-kScreenWidth / 2, kScreenHeight / 2);
+  const Vec2 br = viewport_.worldToPixel(kScreenWidth / 2, -kScreenHeight / 2);
+  screen_ = {tl.x, tl.y, br.x, br.y};
+
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  clip_ = {0, 0, 0, 0};
+  for (const auto& o : engine.objects()) {
+    if (!o->image() || !o->activeInHierarchy()) continue;
+    Box clip;
+    if (!clipFor(*o, clip)) continue;
+    const Box box = objectBox(*o);
+    const Box visible{std::max(box.left, clip.left), std::max(box.top, clip.top),
+                      std::min(box.right, clip.right), std::min(box.bottom, clip.bottom)};
+    if (visible.empty()) continue;
+    setClip(clip);
+    drawObject(*o, box);
+  }
+  if (revealHotspots) drawHotspots(engine);
+  flush();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+SceneRenderer::Box SceneRenderer::objectBox(const GameObject& o) const {
+  Vec2 size = o.size();
+  const Image* image = o.image();
+  if (size.x == 0 && size.y == 0 && image && image->sprite) size = {image->sprite->w, image->sprite->h};
+  const Vec3 p = o.worldPosition();
+  const Vec2 a = viewport_.worldToPixel(p.x - size.x / 2, p.y + size.y / 2);
+  const Vec2 b = viewport_.worldToPixel(p.x + size.x / 2, p.y - size.y / 2);
+  return {a.x, a.y, b.x, b.y};
+}
+
+bool SceneRenderer::clipFor(const GameObject& o, Box& clip) const {
+  clip = screen_;
+  for (const GameObject* a = o.parent().get(); a; a = a->parent().get()) {
+    if (!a->clipsChildren()) continue;
+    const Box r = objectBox(*a);
+    clip = {std::max(clip.left, r.left), std::max(clip.top, r.top), std::min(clip.right, r.right),
+            std::min(clip.bottom, r.bottom)};
+  }
+  const long x0 = std::lround(clip.left), y0 = std::lround(clip.top);
+  return std::lround(clip.right) > x0 && std::lround(clip.bottom) > y0;
+}
+
+void SceneRenderer::setClip(const Box& clip) {
+  const int x0 = static_cast<int>(std::lround(clip.left)), y0 = static_cast<int>(std::lround(clip.top));
+  const SDL_Rect r{x0, y0, static_cast<int>(std::lround(clip.right)) - x0,
+                   static_cast<int>(std::lround(clip.bottom)) - y0};
+  if (r.x == clip_.x && r.y == clip_.y && r.w == clip_.w && r.h == clip_.h) return;
+  flush();
+  clip_ = r;
+  SDL_RenderSetClipRect(renderer_, &clip_);
+}
+
+void SceneRenderer::drawObject(const GameObject& o, const Box& box) {
+  const Image& image = *o.image();
+  const SDL_Color tint{channel(image.color.r), channel(image.color.g), channel(image.color.b),
+                       channel(image.color.a)};
+  if (tint.a == 0) return;
+  const Sprite* sprite = image.sprite;
+  if (!sprite) {
+    rect(box.left, box.top, box.right, box.bottom, tint);
+    return;
+  }
+  const float w = box.right - box.left, h = box.bottom - box.top;
+  const Frame f{box.left, box.top, sprite->w > 0 ? w / sprite->w : viewport_.scale,
+                sprite->h > 0 ? h / sprite->h : viewport_.scale};
+  for (const Shape& s : sprite->shapes) {
+    if (vertices_.size() > kBatchVertices) flush();
+    drawShape(s, f, tint);
+  }
+}
+
+void SceneRenderer::drawShape(const Shape& s, const Frame& f, SDL_Color tint) {
+  const SDL_Color color = multiply(s.color, tint);
+  if (color.a == 0) return;
+  const SDL_FPoint a = f.at(s.x, s.y), b = f.at(s.x + s.w, s.y + s.h);
+  switch (s.kind) {
+    case Shape::Kind::Rect:
+      rect(a.x, a.y, b.x, b.y, color);
+      break;
+    case Shape::Kind::RoundRect: {
+      const float pw = std::fabs(b.x - a.x), ph = std::fabs(b.y - a.y);
+      const float rx = std::min(s.radius * std::fabs(f.kx), pw / 2),
+                  ry = std::min(s.radius * std::fabs(f.ky), ph / 2);
+      if (rx < 0.5f || ry < 0.5f) {
+        rect(a.x, a.y, b.x, b.y, color);
+        break;
+      }
+      const float left = std::min(a.x, b.x), top = std::min(a.y, b.y), right = left + pw, bottom = top + ph;
+      const int segments = std::clamp(static_cast<int>(std::max(rx, ry) / 3) + 2, 2, 16);
+      const SDL_FPoint centres[4] = {
+          {left + rx, top + ry}, {right - rx, top + ry}, {right - rx, bottom - ry}, {left + rx, bottom - ry}};
+      points_.clear();
+      for (int corner = 0; corner < 4; ++corner) {
+        const float start = kPi + static_cast<float>(corner) * kPi / 2;
+        for (int k = 0; k <= segments; ++k) {
+          const float t = start + static_cast<float>(k) * (kPi / 2) / static_cast<float>(segments);
+          points_.push_back({centres[corner].x + std::cos(t) * rx, centres[corner].y + std::sin(t) * ry});
+        }
+      }
+      fan({(left + right) / 2, (top + bottom) / 2}, color);
+      break;
+    }
+    case Shape::Kind::Ellipse: {
+      const float rx = std::fabs(b.x - a.x) / 2, ry = std::fabs(b.y - a.y) / 2;
+      const int n = std::clamp(static_cast<int>(kPi * (rx + ry) / 4), 16, 160);
+      points_.clear();
+      for (int k = 0; k < n; ++k) {
+        const float t = 2 * kPi * static_cast<float>(k) / static_cast<float>(n);
+        points_.push_back({(a.x + b.x) / 2 + std::cos(t) * rx, (a.y + b.y) / 2 + std::sin(t) * ry});
+      }
+      fan({(a.x + b.x) / 2, (a.y + b.y) / 2}, color);
+      break;
+    }
+    case Shape::Kind::Polygon:
+      points_.clear();
+      for (const Vec2& p : s.points) points_.push_back(f.at(p.x, p.y));
+      polygon(color);
+      break;
+    case Shape::Kind::Line: {
+      const float half = s.thickness * (std::fabs(f.kx) + std::fabs(f.ky)) / 4;
+      if (half <= 0) break;
+      for (std::size_t i = 0; i + 1 < s.points.size(); ++i) {
+        const SDL_FPoint p = f.at(s.points[i].x, s.points[i].y),
+                         q = f.at(s.points[i + 1].x, s.points[i + 1].y);
+        const float dx = q.x - p.x, dy = q.y - p.y, len = std::sqrt(dx * dx + dy * dy);
+        if (len <= 0) continue;
+        const float nx = -dy / len * half, ny = dx / len * half;
+        quad({p.x + nx, p.y + ny}, {q.x + nx, q.y + ny}, {q.x - nx, q.y - ny}, {p.x - nx, p.y - ny}, color);
+        if (i == 0) continue;
+        // A round joint closes the gap between this segment and the last.
+        points_.clear();
+        const int n = std::clamp(static_cast<int>(half), 8, 32);
+        for (int k = 0; k < n; ++k) {
+          const float t = 2 * kPi * static_cast<float>(k) / static_cast<float>(n);
+          points_.push_back({p.x + std::cos(t) * half, p.y + std::sin(t) * half});
+        }
+        fan(p, color);
+      }
+      break;
+    }
+    case Shape::Kind::Text:
+      drawText(s, f, color);
+      break;
+  }
+}
+
+void SceneRenderer::drawText(const Shape& s, const Frame& f, SDL_Color color) {
+  if (!font_.hasGlyphs() || s.text.empty()) return;
+  const SDL_FPoint a = f.at(s.x, s.y), b = f.at(s.x + s.w, s.y + s.h);
+  const float sizeX = s.fontSize * std::fabs(f.kx), sizeY = s.fontSize * std::fabs(f.ky);
+  if (sizeY < 0.5f || sizeX < 0.5f) return;
+  int lines = 1;
+  for (char c : s.text) lines += c == '\n' ? 1 : 0;
+  const float lineHeight = (font_.ascent() - font_.descent() + font_.lineGap()) * sizeY;
+  const float textHeight =
+      (font_.ascent() - font_.descent()) * sizeY + static_cast<float>(lines - 1) * lineHeight;
+  float baseline = std::min(a.y, b.y) + (std::fabs(b.y - a.y) - textHeight) / 2 + font_.ascent() * sizeY;
+  const float left = std::min(a.x, b.x), boxWidth = std::fabs(b.x - a.x);
+
+  std::size_t begin = 0;
+  while (begin <= s.text.size()) {
+    std::size_t end = s.text.find('\n', begin);
+    if (end == std::string::npos) end = s.text.size();
+    float width = 0;
+    for (std::size_t i = begin; i < end;) {
+      const uint32_t cp = nextCodepoint(s.text, i);
+      if (cp == '\r') continue;
+      if (const Font::Glyph* g = font_.glyph(cp, sizeY)) width += g->advance * sizeX;
+    }
+    float pen = left;
+    if (s.align == Shape::Align::Center)
+      pen += (boxWidth - width) / 2;
+    else if (s.align == Shape::Align::Right)
+      pen += boxWidth - width;
+    for (std::size_t i = begin; i < end;) {
+      const uint32_t cp = nextCodepoint(s.text, i);
+      if (cp == '\r') continue;
+      const Font::Glyph* g = font_.glyph(cp, sizeY);
+      if (!g) continue;
+      if (g->x1 > g->x0) {
+        const float x0 = pen + g->x0 * sizeX, x1 = pen + g->x1 * sizeX;
+        const float y0 = baseline + g->y0 * sizeY, y1 = baseline + g->y1 * sizeY;
+        const int v = vertex({x0, y0}, color, {g->s0, g->t0});
+        vertex({x1, y0}, color, {g->s1, g->t0});
+        vertex({x1, y1}, color, {g->s1, g->t1});
+        vertex({x0, y1}, color, {g->s0, g->t1});
+        indices_.insert(indices_.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
+      }
+      pen += g->advance * sizeX;
+    }
+    baseline += lineHeight;
+    begin = end + 1;
+  }
+}
+
+void SceneRenderer::drawHotspots(const Engine& engine) {
+  reachableButtons(engine, buttons_);
+  const float line = std::max(2.0f, 3 * viewport_.scale);
+  SDL_Color fill = kHotspotColor;
+  fill.a = 56;
+  for (const GameObject* o : buttons_) {
+    Box clip;
+    if (!clipFor(*o, clip)) continue;
+    setClip(clip);
+    const Box b = objectBox(*o);
+    rect(b.left, b.top, b.right, b.bottom, fill);
+    rect(b.left, b.top, b.right, b.top + line, kHotspotColor);
+    rect(b.left, b.bottom - line, b.right, b.bottom, kHotspotColor);
+    rect(b.left, b.top + line, b.left + line, b.bottom - line, kHotspotColor);
+    rect(b.right - line, b.top + line, b.right, b.bottom - line, kHotspotColor);
+  }
+}
+
+int SceneRenderer::vertex(SDL_FPoint p, SDL_Color c, SDL_FPoint uv) {
+  vertices_.push_back({p, c, uv});
+  return static_cast<int>(vertices_.size() - 1);
+}
+
+void SceneRenderer::quad(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_FPoint d, SDL_Color color) {
+  const int v = vertex(a, color);
+  vertex(b, color);
+  vertex(c, color);
+  vertex(d, color);
+  indices_.insert(indices_.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
+}
+
+void SceneRenderer::rect(float x0, float y0, float x1, float y1, SDL_Color color) {
+  quad({x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, color);
+}
+
+void SceneRenderer::fan(SDL_FPoint centre, SDL_Color color) {
+  const int n = static_cast<int>(points_.size());
+  if (n < 3) return;
+  const int c = vertex(centre, color);
+  for (const SDL_FPoint& p : points_) vertex(p, color);
+  for (int k = 0; k < n; ++k) indices_.insert(indices_.end(), {c, c + 1 + k, c + 1 + (k + 1) % n});
+}
+
+void SceneRenderer::polygon(SDL_Color color) {
+  const int n = static_cast<int>(points_.size());
+  if (n < 3) return;
+  const int base = static_cast<int>(vertices_.size());
+  for (const SDL_FPoint& p : points_) vertex(p, color);
+  float area = 0;
+  for (int k = 0; k < n; ++k) {
+    const SDL_FPoint& p = points_[static_cast<std::size_t>(k)];
+    const SDL_FPoint& q = points_[static_cast<std::size_t>((k + 1) % n)];
+    area += p.x * q.y - q.x * p.y;
+  }
+  const float sign = area >= 0 ? 1.0f : -1.0f;
+  auto at = [&](int k) { return points_[static_cast<std::size_t>(k)]; };
+  ring_.clear();
+  for (int k = 0; k < n; ++k) ring_.push_back(k);
+  // Ear clipping: cut off a convex corner with no other corner inside, again
+  // and again. A polygon that crosses itself ends in a plain fan.
+  while (ring_.size() > 3) {
+    const std::size_t m = ring_.size();
+    bool cut = false;
+    for (std::size_t k = 0; k < m && !cut; ++k) {
+      const int ia = ring_[(k + m - 1) % m], ib = ring_[k], ic = ring_[(k + 1) % m];
+      const float turn = cross(at(ia), at(ib), at(ic)) * sign;
+      if (turn < 0) continue;
+      if (turn > 0) {
+        bool inside = false;
+        for (int j : ring_) {
+          if (j == ia || j == ib || j == ic) continue;
+          const SDL_FPoint p = at(j);
+          if (cross(at(ia), at(ib), p) * sign > 0 && cross(at(ib), at(ic), p) * sign > 0 &&
+              cross(at(ic), at(ia), p) * sign > 0) {
+            inside = true;
+            break;
+          }
+        }
+        if (inside) continue;
+        indices_.insert(indices_.end(), {base + ia, base + ib, base + ic});
+      }
+      ring_.erase(ring_.begin() + static_cast<std::ptrdiff_t>(k));
+      cut = true;
+    }
+    if (!cut) break;
+  }
+  for (std::size_t k = 1; k + 1 < ring_.size(); ++k)
+    indices_.insert(indices_.end(), {base + ring_[0], base + ring_[k], base + ring_[k + 1]});
+}
+
+void SceneRenderer::flush() {
+  if (!indices_.empty() && font_.texture())
+    SDL_RenderGeometry(renderer_, font_.texture(), vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+  vertices_.clear();
+  indices_.clear();
+}
+
+}  // namespace fe::sdl

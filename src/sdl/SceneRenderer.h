@@ -1,0 +1,73 @@
+// Draws the running scene with an SDL renderer: the reference screen scaled to
+// fit the output with black bars, every shown object with an image in scene
+// order, each inside its clipping ancestors and never outside the screen.
+//
+// An image with a sprite draws the sprite's shapes stretched to the object's
+// size (the sprite's own size when the object has none), each shape's colour
+// multiplied by the image colour; an image without a sprite fills the object's
+// rectangle with the image colour.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "sdl/Font.h"
+#include "sdl/Viewport.h"
+
+namespace fe::sdl {
+
+// Colour of the outlines that show where a tap lands.
+inline constexpr SDL_Color kHotspotColor{255, 214, 0, 255};
+
+class SceneRenderer {
+ public:
+  explicit SceneRenderer(SDL_Renderer* renderer, const std::string& fontPath = kDefaultFontPath);
+
+  // Clears the whole output to black and draws the scene. With revealHotspots
+  // the buttons a tap could reach get an outline on top. Does not present.
+  void draw(const Engine& engine, bool revealHotspots);
+  const Viewport& viewport() const { return viewport_; }
+
+ private:
+  struct Box {
+    float left, top, right, bottom;
+    bool empty() const { return right <= left || bottom <= top; }
+  };
+  struct Frame {  // sprite units to output pixels for one object
+    float x, y, kx, ky;
+    SDL_FPoint at(float sx, float sy) const { return {x + sx * kx, y + sy * ky}; }
+  };
+
+  Box objectBox(const GameObject& o) const;
+  bool clipFor(const GameObject& o, Box& clip) const;
+  void setClip(const Box& clip);
+  void drawObject(const GameObject& o, const Box& box);
+  void drawShape(const Shape& s, const Frame& f, SDL_Color tint);
+  void drawText(const Shape& s, const Frame& f, SDL_Color color);
+  void drawHotspots(const Engine& engine);
+
+  // Geometry, appended to the current batch.
+  int vertex(SDL_FPoint p, SDL_Color c, SDL_FPoint uv);
+  int vertex(SDL_FPoint p, SDL_Color c) { return vertex(p, c, font_.whiteTexel()); }
+  void quad(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_FPoint d, SDL_Color color);
+  void rect(float x0, float y0, float x1, float y1, SDL_Color color);
+  void fan(SDL_FPoint centre, SDL_Color color);  // over points_
+  void polygon(SDL_Color color);                 // over points_, any simple polygon
+  void flush();
+
+  SDL_Renderer* renderer_;
+  Font font_;
+  Viewport viewport_;
+  Box screen_{};
+  SDL_Rect clip_{0, 0, 0, 0};
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  std::vector<SDL_FPoint> points_;
+  std::vector<int> ring_;
+  std::vector<const GameObject*> buttons_;
+};
+
+}  // namespace fe::sdl

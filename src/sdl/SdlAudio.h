@@ -1,0 +1,50 @@
+// Sound through SDL: clips rendered by the tone generator, mixed on SDL's
+// audio thread, and the music loop. Without a usable audio device (SDL's dummy
+// driver, no sound card) everything is accepted and nothing is heard.
+#pragma once
+
+#include <SDL.h>
+
+#include <unordered_map>
+#include <vector>
+
+#include "audio/Mixer.h"
+#include "platform/SceneData.h"
+#include "platform/Services.h"
+
+namespace fe::sdl {
+
+class SdlAudio : public AudioOut {
+ public:
+  static constexpr int kSampleRate = 48000;
+
+  // Opens the default output device; needs SDL's audio subsystem (it stays
+  // silent without it).
+  SdlAudio();
+  ~SdlAudio() override;
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  // Renders every clip of the scenes now rather than on first use.
+  void prepare(const SceneSource& scenes, const std::vector<std::string>& sceneNames);
+  void playOneShot(const SoundClip& clip) override;
+  // Loops the clip (nullptr: no music); the same clip again keeps playing on.
+  void setMusic(const SoundClip* clip);
+  void setMuted(bool muted);
+  bool muted() const { return muted_; }
+  bool hasDevice() const { return device_ != 0; }
+
+ private:
+  static void callback(void* self, Uint8* stream, int length);
+  const std::vector<float>& samplesOf(const SoundClip& clip);
+
+  SDL_AudioDeviceID device_ = 0;
+  int channels_ = 1;
+  audio::Mixer mixer_;
+  // Node-based, so a buffer never moves while the audio thread reads it.
+  std::unordered_map<const SoundClip*, std::vector<float>> rendered_;
+  const SoundClip* music_ = nullptr;
+  bool muted_ = false;
+};
+
+}  // namespace fe::sdl
