@@ -479,3 +479,30 @@ TEST(ItemUse, TakingItem2BackFromTheTipClearsItsSpentMark) {
 }
 
 }  // namespace
+
+namespace {
+
+// A game stopped between the tin's tap and its handle (the lock already stored
+// as open, the handle not yet given) must not leave the tin open and empty.
+TEST(ItemUse, TinStoppedBeforeItsHandleCameOpensAgainUntilTheHandleIsHeld) {
+  struct Case {
+    int32_t key2, haveItem14;
+    bool works;
+  };
+  for (const Case& c : std::vector<Case>{{0, 0, true}, {1, 0, true}, {1, 1, false}}) {
+    SCOPED_TRACE(testing::Message() << "key2_In " << c.key2 << " haveItem14 " << c.haveItem14);
+    fe::test::ItemScene s;
+    s.im.haveItem13 = 1;
+    s.im.key2_In = c.key2;
+    s.im.haveItem14 = c.haveItem14;
+    s.im.item_Flame_Set = 3;
+    s.sounds();
+    s.im.AKey2_ari();
+    s.g.wait(1.1);
+    EXPECT_EQ(s.im.key2_In, 1);
+    EXPECT_EQ(s.im.haveItem14, 1);
+    EXPECT_EQ(!s.sounds().empty(), c.works);
+  }
+}
+
+}  // namespace

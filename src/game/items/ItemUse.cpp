@@ -270,8 +270,12 @@ void ItemManager::KEY1OPEN() {
   goToView("KOYA");
 }
 
+// The tin's lock is marked open at the tap but its handle (item 14) only comes a
+// second later; if the game stopped in between, the tin would stay open and
+// empty for good. So the key also works while the lock is marked open and the
+// handle is not held yet.
 void ItemManager::AKey2_ari() {
-  if (key2_In != 0 || item_Flame_Set != 3 || haveItem13 != 1) return;
+  if (!(key2_In == 0 || haveItem14 == 0) || item_Flame_Set != 3 || haveItem13 != 1) return;
   key2_In = 1;
   audioSource.playOneShot(unlock);
   clearSelection();
