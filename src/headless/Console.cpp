@@ -358,6 +358,7 @@ int Console::run(std::istream& in, std::ostream& err) {
     ++number;
     try {
       execute(line);
+      out_.flush();  // a driving process sees each answer as it comes
     } catch (const std::exception& e) {
       out_.flush();
       err << "error: line " << number << ": " << e.what() << "\n";
