@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/ButtonPassManager.h"
@@ -345,8 +346,17 @@ TEST(Hotspots, HandlersLeaveTheCounterProgressAndStoreAlone) {
   }
 }
 
-// The tap areas: one per handler, on a view, bound to its handler, large
-// enough to hit, inside its view and clear of the other tap areas there.
+// Tap areas that exist only while a world object shows: they hang from it.
+const std::vector<std::pair<std::string, std::string>> kGatedTapAreas = {
+    {"AOmotyaopen", "Tama4_Go"},        {"AAAARentiopen", "Tama10Hiki_Go"}, {"AAAOrbhakoopen", "Panel1Hiki_Go3"},
+    {"AAAHimohakoopen", "Fire2Hiki_Go"}, {"AANakatourou", "Tama5Hiki_Go"},   {"AAAAAIsupass", "Nezi2Hiki_Go"},
+    {"AAAKawaup", "HasigoHiki_Go"}};
+
+// The tap areas: one per handler (the offering box's is the iron key's, in the
+// item file), on a view or on the world object that gates it, bound to its
+// handler first and large enough to hit; the ungated ones inside their view
+// below the caption band and clear of one another (a gated one may lie over an
+// area that has done its job by the time it appears).
 TEST(Hotspots, EveryHandlerHasOneTapAreaOnAView) {
   Scene s;
   struct Placed {
@@ -357,25 +367,39 @@ TEST(Hotspots, EveryHandlerHasOneTapAreaOnAView) {
   };
   std::vector<Placed> placed;
   for (const std::string& handler : kHandlers) {
+    if (handler == "AAAALastpassopen") continue;
     SCOPED_TRACE(handler);
     const std::string name = "Hot_" + handler;
     fe::GameObject* hot = s.f.engine().find(name).get();
     ASSERT_NE(hot, nullptr);
+    std::string gate;
+    for (const auto& [h, object] : kGatedTapAreas)
+      if (h == handler) gate = object;
     const fe::GameObject* view = hot->parent().get();
     ASSERT_NE(view, nullptr);
+    if (!gate.empty()) {
+      EXPECT_EQ(view->name(), gate);
+      view = view->parent().get();
+      ASSERT_NE(view, nullptr);
+    }
     EXPECT_EQ(view->name().rfind("View_", 0), 0u) << "parent " << view->name();
     EXPECT_EQ(view->parent().get(), s.canvas().get());
     ASSERT_NE(hot->button(), nullptr);
-    ASSERT_EQ(hot->button()->bindings.size(), 1u);
+    ASSERT_GE(hot->button()->bindings.size(), 1u);
+    EXPECT_EQ(hot->button()->bindings.size(), handler == "ATatamiopen1" ? 2u : 1u);
     EXPECT_EQ(hot->button()->bindings[0].objectName, "MoveManager");
     EXPECT_EQ(hot->button()->bindings[0].handlerName, handler);
     EXPECT_TRUE(hot->activeSelf());
-    const fe::Vec3 p = hot->localPosition();
+    const fe::Vec3 w = hot->worldPosition(), v = view->worldPosition();
+    const fe::Vec3 p{w.x - v.x, w.y - v.y, 0};
     const fe::Vec2 z = hot->size();
     EXPECT_GE(z.x, 64);
     EXPECT_GE(z.y, 64);
+    // A gated area's place follows its world object.
+    if (!gate.empty()) continue;
     EXPECT_LE(std::abs(p.x) + z.x / 2, 350);
-    EXPECT_LE(std::abs(p.y) + z.y / 2, 300);
+    EXPECT_LE(p.y + z.y / 2, 250);
+    EXPECT_GE(p.y - z.y / 2, -300);
     for (const Placed& other : placed) {
       if (other.view != view) continue;
       const bool apart = std::abs(other.pos.x - p.x) >= (other.size.x + z.x) / 2 ||
