@@ -18,6 +18,7 @@ const std::map<std::string, const char*>& reachedByCodeOnly() {
       {"MoveManager.AAAFADE_0", "started by the back map, hotspots, checks 9 and 11 and the ladder"},
       {"MoveManager.AAAFADE2_0", "started by the ladder"},
       {"MoveManager.AApushButton_Door", "the last door's hotspot starts the ending"},
+      {"MoveManager.AButton_Pass_Open10", "the crank's last turn step checks the crank box"},
       {"MoveManager.CLEAR_Display", "a timed step of the ending"},
       {"MoveManager.congratulation", "a timed step of the ending"},
       {"MoveManager.OPENURL", "a timed step of the ending"},
@@ -42,9 +43,11 @@ const std::map<std::string, const char*>& reachedByCodeOnly() {
   return handlers;
 }
 
-// Panels whose values no unlock check reads stay out of the scenes.
+// Panels whose values no unlock check reads stay out of the scenes, and so
+// does the second colour panel's reset: its dials step round to any picture.
 bool leftOutPanel(const std::string& handler) {
   for (const char* prefix : {"ButtonPassManager.Push_Candle_", "ButtonPassManager.Candle_Miss",
+                             "ButtonPassManager.Iroiro2_Miss",
                              "ButtonPassManager.Push_Change", "ButtonPassManager.Push_Tika3_",
                              "ButtonPassManager.Push_Tika4_", "ButtonPassManager.ButtonPass3_"})
     if (handler.rfind(prefix, 0) == 0) return true;

@@ -1,6 +1,7 @@
-// The unlock checks: each lock opened by its panel's solution through the
-// scene's buttons, checks whose conditions fail, the shared counter, and the
-// two checks that open through a fade and a later step.
+// The unlock checks: each lock opened through the scene's buttons by the press
+// that completes its panel's code (every key carries the lock's check after its
+// own handler), checks whose conditions fail, the shared counter, and the two
+// checks that open through a fade and a later step.
 #include <functional>
 #include <ostream>
 #include <string>
@@ -23,8 +24,6 @@ Strings keys(const std::string& prefix, const std::vector<int>& numbers) {
   return out;
 }
 
-std::string checkButton(int n) { return "Hot_AButton_Pass_Open" + std::to_string(n); }
-
 class CheckTest : public PuzzleFixture {
  protected:
   // Presses each button in turn, leaving time for pads to spring back.
@@ -34,6 +33,7 @@ class CheckTest : public PuzzleFixture {
       g.wait(0.25);
     }
   }
+  void check(int n) { callMove("AButton_Pass_Open" + std::to_string(n)); }
   void holdBowSet() {
     im.haveItem18a = 1;
     im.haveItem18b = 1;
@@ -49,24 +49,29 @@ struct Solution {
   const char* name;
   int check;
   Setup setup;  // the check's other conditions
-  Strings presses;
-  int32_t counterBefore;
+  Strings presses;        // through the scene's buttons; none: the check is called
+  int32_t counterBefore;  // the value the code leaves for the check
   int32_t MoveManager::*flag;
   const char* view;
-  Strings sounds;
+  Strings sounds;  // of the completing press: the key's own first, then the check's
 };
 std::ostream& operator<<(std::ostream& os, const Solution& s) { return os << s.name; }
 
 class SolutionTest : public CheckTest, public ::testing::WithParamInterface<Solution> {};
 
-TEST_P(SolutionTest, OpensTheLockAndShowsTheOpenedViewAfterTheDelay) {
+TEST_P(SolutionTest, TheCompletingPressOpensTheLockAndShowsTheOpenedViewAfterTheDelay) {
   const Solution& s = GetParam();
   s.setup(mm, im, bp);
-  pressAll(s.presses);
-  ASSERT_EQ(bp.buttonNo, s.counterBefore);
-
-  const std::size_t mark = soundMark();
-  press(checkButton(s.check));
+  std::size_t mark = 0;
+  if (s.presses.empty()) {
+    mark = soundMark();
+    check(s.check);
+  } else {
+    pressAll(Strings(s.presses.begin(), s.presses.end() - 1));
+    EXPECT_EQ(mm.*s.flag, 0) << "opened before the code was complete";
+    mark = soundMark();
+    press(s.presses.back());
+  }
   EXPECT_EQ(mm.*s.flag, 1);
   EXPECT_EQ(bp.buttonNo, 0);
   EXPECT_EQ(mm.wallNo, s.view);
@@ -81,7 +86,7 @@ TEST_P(SolutionTest, OpensTheLockAndShowsTheOpenedViewAfterTheDelay) {
   bp.buttonNo = s.counterBefore;
   mm.wallNo = "KEIDAI";
   const std::size_t again = soundMark();
-  press(checkButton(s.check));
+  check(s.check);
   EXPECT_EQ(bp.buttonNo, s.counterBefore);
   EXPECT_EQ(mm.wallNo, "KEIDAI");
   EXPECT_TRUE(soundsSince(again).empty());
@@ -99,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                  8,
                  &MoveManager::t1open,
                  "DRIVAOPEN1",
-                 {"unlock", "Ki_Oto"}},
+                 {"Ki_oto", "unlock", "Ki_Oto"}},
         Solution{"three-key keypad",
                  2,
                  [](MoveManager&, ItemManager& im, ButtonPassManager&) { im.tama2_In = 1; },
@@ -107,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                  8,
                  &MoveManager::t2open,
                  "WATAPASSOPEN",
-                 {"unlock"}},
+                 {"push1", "unlock"}},
         Solution{"two-key keypad",
                  3,
                  [](MoveManager&, ItemManager& im, ButtonPassManager&) { im.tama3_In = 1; },
@@ -115,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                  5,
                  &MoveManager::t3open,
                  "YOKOPASSOPEN",
-                 {"unlock"}},
+                 {"push1", "unlock"}},
         Solution{"four-colour dials",
                  4,
                  kNothing,
@@ -123,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  &MoveManager::t4open,
                  "WAGASIPASSOPEN",
-                 {"unlock"}},
+                 {"Ki_oto", "unlock"}},
         Solution{"eight-colour dials",
                  5,
                  kNothing,
@@ -131,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  &MoveManager::t5open,
                  "NIDANSITAOPEN",
-                 {"unlock"}},
+                 {"push1", "unlock"}},
         Solution{"four lamps",
                  6,
                  [](MoveManager&, ItemManager& im, ButtonPassManager&) { im.haveItem10 = 1; },
@@ -139,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  &MoveManager::t6open,
                  "NIDANUEOPEN",
-                 {"unlock"}},
+                 {"push1", "unlock"}},
         Solution{"six lamps",
                  7,
                  [](MoveManager&, ItemManager& im, ButtonPassManager&) { im.fire_In = 1; },
@@ -147,14 +152,14 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  &MoveManager::t7open,
                  "NAKATOUROUPASSOPEN",
-                 {"unlock"}},
+                 {"Ki_oto", "unlock"}},
         Solution{"coin sockets, whatever the counter",
                  8,
                  [](MoveManager&, ItemManager& im, ButtonPassManager& bp) {
                    im.Coin_In = {1, 3, 2};
                    bp.buttonNo = 6;
                  },
-                 {},
+                 {"Hot_AButton_Pass_Open8"},
                  6,
                  &MoveManager::t8open,
                  "PANELPASSOPEN",
@@ -177,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  &MoveManager::t12open,
                  "MONHIKI",
-                 {"lastunlock"}},
+                 {"Ki_oto", "lastunlock"}},
         Solution{"four-key pad, once the fireworks lock is open",
                  13,
                  [](MoveManager& mm, ItemManager&, ButtonPassManager&) { mm.t11open = 1; },
@@ -185,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                  5,
                  &MoveManager::t13open,
                  "ISUPASSOPEN",
-                 {"unlock"}}));
+                 {"push1", "unlock"}}));
 
 // ---- a check whose conditions fail does nothing ----
 
@@ -206,7 +211,7 @@ TEST_P(RefusalTest, LeavesCounterViewAndLockAlone) {
   mm.wallNo = "KEIDAI";
   const int32_t t4Before = mm.t4open;
   const std::size_t mark = soundMark();
-  press(checkButton(r.check));
+  check(r.check);
   EXPECT_EQ(bp.buttonNo, r.counter);
   EXPECT_EQ(mm.wallNo, "KEIDAI");
   EXPECT_TRUE(soundsSince(mark).empty());
@@ -244,51 +249,50 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CheckTest, AValueLeftByOnePanelSatisfiesAnotherLock) {
   im.tama3_In = 1;
-  pressAll(keys("Hot_AButtonPass2_", {1, 4, 3, 2, 4}));  // the four-key pad leaves 5
-  press(checkButton(13));                                // its own lock is not ready yet
+  pressAll(keys("Hot_AButtonPass2_", {1, 4, 3, 2, 4}));  // the four-key pad leaves 5;
+  EXPECT_EQ(mm.t13open, 0);                              // its own lock is not ready yet
   EXPECT_EQ(bp.buttonNo, 5);
-  press(checkButton(3));  // the two-key keypad's lock takes 5 as well
+  check(3);  // the two-key keypad's lock takes 5 as well
   EXPECT_EQ(mm.t3open, 1);
   EXPECT_EQ(mm.wallNo, "YOKOPASSOPEN");
   EXPECT_EQ(bp.buttonNo, 0);
 
-  pressAll(keys("Hot_APush_Tentou1_", {1, 2, 4}));  // the lamps leave 1
-  press(checkButton(4));                            // the colour dials' lock
+  pressAll(keys("Hot_APush_Tentou1_", {1, 2, 4}));  // the lamps leave 1 (their lock wants item 10)
+  check(4);                                         // the colour dials' lock
   EXPECT_EQ(mm.t4open, 1);
   EXPECT_EQ(mm.t6open, 0);
 }
 
-TEST_F(CheckTest, OneMoreRightKeyAfterARefusalOpens) {
+TEST_F(CheckTest, EveryKeyChecksButOnlyTheCompletingOneOpens) {
   pressAll({"Hot_Button1_1", "Hot_Button1_1", "Hot_Button1_1", "Hot_ButtonPass1_2", "Hot_ButtonPass1_2",
             "Hot_ButtonPass1_2", "Hot_ButtonPass1_2"});
-  press(checkButton(1));
   EXPECT_EQ(bp.buttonNo, 7);
   EXPECT_EQ(mm.t1open, 0);
   pressAll({"Hot_Button1_1"});
-  press(checkButton(1));
   EXPECT_EQ(mm.t1open, 1);
+  EXPECT_EQ(bp.buttonNo, 0);
 }
 
 // ---- the two locks that open through a fade ----
 
 TEST_F(CheckTest, TargetLockFadesThenShowsTheOpenedViewAtThreeSeconds) {
   holdBowSet();
-  pressAll(keys("Hot_AAPush_Tentou2_", {3, 2, 4, 1}));
-  ASSERT_EQ(bp.buttonNo, 4);
-  mm.wallNo = "MATOPASS";
+  mm.wallNo = "MATO";
+  pressAll(keys("Hot_AAPush_Tentou2_", {3, 2, 4}));
+  ASSERT_EQ(bp.buttonNo, 3);
+  press("Hot_AAPush_Tentou2_1");
   const std::size_t mark = soundMark();
-  press(checkButton(9));
   EXPECT_EQ(mm.NoBack_In, 1);
   EXPECT_EQ(mm.t9open, 1);
   EXPECT_EQ(bp.buttonNo, 0);
-  EXPECT_EQ(mm.wallNo, "MATOPASS");
+  EXPECT_EQ(mm.wallNo, "MATO");
   EXPECT_NEAR(pendingIn("AAAFADE_0"), 1.0, 1e-9);
   EXPECT_NEAR(pendingIn("T9OPEN"), 3.0, 1e-9);
   EXPECT_EQ(pendingCount("Display"), 0);
 
   // A second press while the sequence runs starts nothing.
   bp.buttonNo = 4;
-  press(checkButton(9));
+  check(9);
   EXPECT_EQ(pendingCount("T9OPEN"), 1);
   EXPECT_EQ(pendingCount("AAAFADE_0"), 1);
   EXPECT_EQ(bp.buttonNo, 4);
@@ -297,7 +301,7 @@ TEST_F(CheckTest, TargetLockFadesThenShowsTheOpenedViewAtThreeSeconds) {
   EXPECT_EQ(pendingCount("AAAFADE_0"), 0);  // the fade has started
   g.wait(1.95);
   EXPECT_EQ(mm.NoBack_In, 1);
-  EXPECT_EQ(mm.wallNo, "MATOPASS");
+  EXPECT_EQ(mm.wallNo, "MATOPASS");  // the fade's darkest picture swapped the gallery
   EXPECT_TRUE(soundsSince(mark).empty());
   g.frames(3);  // 3.0 s
   EXPECT_EQ(mm.wallNo, "MATOPASSOPEN");
@@ -307,16 +311,16 @@ TEST_F(CheckTest, TargetLockFadesThenShowsTheOpenedViewAtThreeSeconds) {
 
 TEST_F(CheckTest, FireworksLockSoundsAtOnceAndFreesTheBackButtonAtFiveSeconds) {
   im.haveItem21 = 1;
-  pressAll(keys("Hot_AAPush_Iroiro3_", {1, 1, 1, 2}));
-  ASSERT_EQ(bp.buttonNo, 1);
-  mm.wallNo = "NEKO1";
+  mm.wallNo = "NEKO2";
+  pressAll(keys("Hot_AAPush_Iroiro3_", {1, 1, 1}));
+  ASSERT_EQ(mm.t11open, 0);
   const std::size_t mark = soundMark();
-  press(checkButton(11));
-  EXPECT_EQ(soundsSince(mark), Strings{"unlock"});
+  press("Hot_AAPush_Iroiro3_2");
+  EXPECT_EQ(soundsSince(mark), (Strings{"push1", "unlock"}));
   EXPECT_EQ(mm.NoBack_In, 1);
   EXPECT_EQ(mm.t11open, 1);
   EXPECT_EQ(bp.buttonNo, 0);
-  EXPECT_EQ(mm.wallNo, "NEKO1");
+  EXPECT_EQ(mm.wallNo, "NEKO2");
   EXPECT_NEAR(pendingIn("AAAFADE_0"), 1.0, 1e-9);
   EXPECT_NEAR(pendingIn("T11OPEN_1"), 3.0, 1e-9);
   EXPECT_EQ(pendingCount("Display"), 0);

@@ -158,10 +158,10 @@ TEST_F(PanelTest, FrozenKeypadsStayDarkAndSilentButStillMoveTheCounter) {
 
 TEST_F(PanelTest, ALitKeyGoesDarkWithTheFirstSpringBackTogetherWithLaterKeys) {
   const double t0 = now();
-  press("Hot_APush_Tika1_1");
+  pressKey("Hot_APush_Tika1_1");
   EXPECT_TRUE(object("Tika1_Lit1").activeSelf());
   runUntil(t0 + 0.1);
-  press("Hot_APush_Tika1_2");  // not refused within the first key's time
+  pressKey("Hot_APush_Tika1_2");  // not refused within the first key's time
   EXPECT_TRUE(object("Tika1_Lit2").activeSelf());
   EXPECT_EQ(bp.buttonNo, 2);
   EXPECT_EQ(soundsSince(0), (Strings{"push1", "push1"}));
@@ -237,16 +237,16 @@ TEST_F(PanelTest, LampRowsAreSolvedByTheirPatternInAnyOrderAndNeverSetTheCounter
     bp.buttonNo = 7;
     const std::size_t mark = soundMark();
     for (std::size_t i = 0; i < r.solution.size(); ++i) {
-      press(r.button + std::to_string(r.solution[i]));
+      pressKey(r.button + std::to_string(r.solution[i]));
       EXPECT_EQ(bp.buttonNo, i + 1 == r.solution.size() ? 1 : 7) << "after lamp " << r.solution[i];
       expectRowShows(bp.*r.entries, bp.*r.pictures);
     }
     EXPECT_EQ(soundsSince(mark), Strings(r.solution.size(), r.sound));
     // Switching lamps afterwards leaves the counter at 1.
-    press(r.button + std::to_string(r.offLamp));
+    pressKey(r.button + std::to_string(r.offLamp));
     EXPECT_EQ(bp.buttonNo, 1);
-    press(r.button + std::to_string(r.offLamp));
-    press(r.button + std::to_string(r.solution[0]));
+    pressKey(r.button + std::to_string(r.offLamp));
+    pressKey(r.button + std::to_string(r.solution[0]));
     EXPECT_EQ(bp.buttonNo, 1);
     expectRowShows(bp.*r.entries, bp.*r.pictures);
   }
@@ -258,7 +258,7 @@ TEST_F(PanelTest, AFrozenLampRowIgnoresPresses) {
     mm.*r.freeze = 1;
     bp.buttonNo = 3;
     const std::size_t mark = soundMark();
-    press(std::string(r.button) + "1");
+    pressKey(std::string(r.button) + "1");
     EXPECT_EQ((bp.*r.entries)[0], 0);
     EXPECT_FALSE((bp.*r.pictures)[0].activeSelf());
     EXPECT_EQ(bp.buttonNo, 3);
@@ -359,7 +359,7 @@ TEST_F(PanelTest, TargetsCountOnlyInTheirOrder) {
     bp.buttonNo = c.start;
     const std::size_t mark = soundMark();
     for (std::size_t i = 0; i < c.hits.size(); ++i) {
-      press("Hot_AAPush_Tentou2_" + std::to_string(c.hits[i]));
+      pressKey("Hot_AAPush_Tentou2_" + std::to_string(c.hits[i]));
       EXPECT_EQ(bp.buttonNo, c.counters[i]) << "after target " << c.hits[i];
     }
     expectRowShows(bp.Tentou2_In, bp.Tentou2_Go);
@@ -371,14 +371,14 @@ TEST_F(PanelTest, TargetsCountOnlyInTheirOrder) {
 TEST_F(PanelTest, TargetsWithAForeignCounterResetAndThenTakeTheRightOrder) {
   holdBowSet();
   bp.buttonNo = 5;
-  for (int k : {1, 2, 3, 4}) press("Hot_AAPush_Tentou2_" + std::to_string(k));
+  for (int k : {1, 2, 3, 4}) pressKey("Hot_AAPush_Tentou2_" + std::to_string(k));
   EXPECT_EQ(bp.buttonNo, 5);
   const double t0 = now();
   runUntil(t0 + 0.2);
   EXPECT_EQ(lit(bp.Tentou2_In), 0);
   expectRowShows(bp.Tentou2_In, bp.Tentou2_Go);
   EXPECT_EQ(bp.buttonNo, 0);
-  for (int k : {3, 2, 4, 1}) press("Hot_AAPush_Tentou2_" + std::to_string(k));
+  for (int k : {3, 2, 4, 1}) pressKey("Hot_AAPush_Tentou2_" + std::to_string(k));
   EXPECT_EQ(bp.buttonNo, 4);
 }
 
@@ -402,7 +402,7 @@ TEST_F(PanelTest, TargetsTakeNoHitWithoutTheWholeBowSetSelectedOrOnceOpen) {
     mm.t9open = c.open;
     bp.buttonNo = 0;
     const std::size_t mark = soundMark();
-    press("Hot_AAPush_Tentou2_3");
+    pressKey("Hot_AAPush_Tentou2_3");
     EXPECT_EQ(bp.Tentou2_In[2], 0);
     EXPECT_EQ(bp.buttonNo, 0);
     EXPECT_TRUE(soundsSince(mark).empty());
@@ -568,7 +568,7 @@ TEST_F(PanelTest, ColourDialsAreSolvedWithBothOnTargetColours) {
     dials[1].setSprite((bp.*c.second)[c.dial2]);
     bp.buttonNo = 7;
     const std::size_t mark = soundMark();
-    press(std::string(c.button) + "1");
+    pressKey(std::string(c.button) + "1");
     EXPECT_EQ(dials[0].sprite(), (bp.*c.first)[c.dial1 + 1]);
     EXPECT_EQ(bp.buttonNo, c.after);
     EXPECT_EQ(soundsSince(mark), Strings{c.sound});
@@ -577,16 +577,16 @@ TEST_F(PanelTest, ColourDialsAreSolvedWithBothOnTargetColours) {
 
 TEST_F(PanelTest, ColourDialsWrapAfterTheirLastColourAndCompanionsFollow) {
   bp.Iroiro2_Go[0].setSprite(bp.Iroiro2_1_Sp[7]);
-  press("Hot_APush_Iroiro2_1");
+  pressKey("Hot_APush_Iroiro2_1");
   EXPECT_EQ(bp.Iroiro2_Go[0].sprite(), bp.Iroiro2_1_Sp[0]);
 
   bp.Iroiro3_Go[0].setSprite(bp.Iroiro3_1_Sp[3]);
   bp.Iroiroc_Go[0].setSprite(bp.Iroiroc_1_Sp[3]);
-  press("Hot_AAPush_Iroiro3_1");
+  pressKey("Hot_AAPush_Iroiro3_1");
   EXPECT_EQ(bp.Iroiro3_Go[0].sprite(), bp.Iroiro3_1_Sp[0]);
   EXPECT_EQ(bp.Iroiroc_Go[0].sprite(), bp.Iroiroc_1_Sp[0]);
-  press("Hot_AAPush_Iroiro3_2");
-  press("Hot_AAPush_Iroiro3_2");
+  pressKey("Hot_AAPush_Iroiro3_2");
+  pressKey("Hot_AAPush_Iroiro3_2");
   EXPECT_EQ(bp.Iroiro3_Go[1].sprite(), bp.Iroiro3_2_Sp[2]);
   EXPECT_EQ(bp.Iroiroc_Go[1].sprite(), bp.Iroiroc_2_Sp[2]);
   EXPECT_EQ(bp.Iroiroc_Go[0].sprite(), bp.Iroiroc_1_Sp[0]);
@@ -594,7 +594,7 @@ TEST_F(PanelTest, ColourDialsWrapAfterTheirLastColourAndCompanionsFollow) {
   // A picture that is none of the colours stays, and so does its companion.
   bp.Iroiro3_Go[0].setSprite(bp.Iroiro1_1_Sp[0]);
   const std::size_t mark = soundMark();
-  press("Hot_AAPush_Iroiro3_1");
+  pressKey("Hot_AAPush_Iroiro3_1");
   EXPECT_EQ(bp.Iroiro3_Go[0].sprite(), bp.Iroiro1_1_Sp[0]);
   EXPECT_EQ(bp.Iroiroc_Go[0].sprite(), bp.Iroiroc_1_Sp[0]);
   EXPECT_EQ(soundsSince(mark), Strings{"push1"});
@@ -616,7 +616,7 @@ TEST_F(PanelTest, FrozenColourDialsIgnorePressesButTheResetStillWorks) {
     mm.*c.freeze = 1;
     const fe::Sprite* before = (bp.*c.dials)[0].sprite();
     const std::size_t mark = soundMark();
-    press(c.button);
+    pressKey(c.button);
     EXPECT_EQ((bp.*c.dials)[0].sprite(), before);
     EXPECT_TRUE(soundsSince(mark).empty());
   }

@@ -42,6 +42,25 @@ class PuzzleFixture : public ::testing::Test {
     ASSERT_NE(o->button(), nullptr) << object;
     g.engine().press(*o);
   }
+  // Runs only the first binding of the named button: a panel key's own
+  // handler, without the lock's check bound after it.
+  void pressKey(const std::string& object) {
+    GameObject* o = g.engine().find(object).get();
+    ASSERT_NE(o, nullptr) << object;
+    ASSERT_NE(o->button(), nullptr) << object;
+    ASSERT_FALSE(o->button()->bindings.empty()) << object;
+    const Binding& b = o->button()->bindings.front();
+    GameObject* target = b.target.get();
+    ASSERT_NE(target, nullptr) << object;
+    ASSERT_NE(b.handler, nullptr) << object;
+    b.handler->call(*target->components().at(static_cast<std::size_t>(b.componentIndex)));
+  }
+  // Calls a public handler of the view controller through its table.
+  void callMove(const std::string& handler) {
+    const HandlerInfo* h = mm.componentType().handler(handler);
+    ASSERT_NE(h, nullptr) << handler;
+    h->call(mm);
+  }
   ObjectRef object(const std::string& name) { return g.engine().find(name); }
 
   std::size_t soundMark() const { return g.game.audio.played.size(); }
