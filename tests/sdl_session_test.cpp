@@ -1,6 +1,7 @@
 // The window's game loop without the window: the fixed step over real time,
 // taps, and the recording that festival-console replays to the same state.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -93,7 +94,8 @@ TEST_F(Session, TapsAreRoundedToWholeUnitsAndDroppedOffScreen) {
 // Runs festival-console on a script; returns what it printed.
 std::string replay(const std::string& script, int& status) {
   const std::string dir = ::testing::TempDir();
-  const std::string in = dir + "/fe_replay.console", out = dir + "/fe_replay.out";
+  const std::string tag = std::to_string(::getpid());
+  const std::string in = dir + "/fe_replay" + tag + ".console", out = dir + "/fe_replay" + tag + ".out";
   std::ofstream(in) << script;
   const std::string cmd = std::string("'") + FE_CONSOLE_PATH + "' --data '" + FE_TEST_DATA_DIR + "' '" + in +
                           "' > '" + out + "' 2>&1";
