@@ -2,6 +2,7 @@
 // makes when editing scene data is rejected whole with a message naming the
 // file, the object and the field.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -140,7 +141,7 @@ TEST_F(LoaderTest, DuplicateAssetsAcrossFilesAreRejected) {
 
 TEST_F(LoaderTest, SceneFolderWithABrokenFileLoadsNothing) {
   SceneLibrary library;
-  const std::string dir = ::testing::TempDir() + "/fe_loader_test";
+  const std::string dir = ::testing::TempDir() + "/fe_loader_test" + std::to_string(::getpid());
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir + "/scenes/Good");
   std::filesystem::create_directories(dir + "/scenes/Bad");
