@@ -27,7 +27,7 @@ const std::map<std::string, const char*>& reachedByCodeOnly() {
       {"ItemManager.Push_Item8Get", "the first capsule-toy machine hands it over"},
       {"ItemManager.Push_Item14Get", "item use hands it over"},
       {"ItemManager.Push_Item23Get", "the shot at the target hands it over"},
-      {"ItemManager.Push_Item24Get", "left out: item 24 lies nowhere (the joined tool is item 14 with tama_In)"},
+      {"ItemManager.Push_Item24Get", "left out: item 24 is never placed"},
       {"ItemManager.ASet_1", "left out: no rule reads the set spots"},
       {"ItemManager.ASet_2", "left out: no rule reads the set spots"},
       {"ItemManager.ASet_3", "left out: no rule reads the set spots"},
