@@ -1,5 +1,5 @@
 // The capsule-toy machines, the coin sockets, the set spots and the pedestal,
-// driven through their scene buttons.
+// driven through their scene buttons (the handlers left out of play are called).
 #include <string>
 #include <vector>
 
@@ -27,7 +27,7 @@ void run(ItemScene& s, Step step) {
     case Turn:
       s.press("Hot_Gatya_on_1");
       EXPECT_TRUE(s.im.Gatya_On_Go.activeSelf());
-      s.press("Gatya_On_Go");  // the turned handle springs back
+      s.press("Hot_Gatya_on_2");  // the turned handle springs back
       EXPECT_FALSE(s.im.Gatya_On_Go.activeSelf());
       break;
     case Tray:
@@ -183,7 +183,7 @@ TEST(SecondMachine, EveryTurnWithTheCoinInShowsThePrize) {
   auto turn = [&] {
     s.press("Hot_Gatya2_on_1");
     EXPECT_TRUE(s.im.Gatya2_On_Go.activeSelf());
-    s.press("Gatya2_On_Go");
+    s.press("Hot_Gatya2_on_2");
     EXPECT_FALSE(s.im.Gatya2_On_Go.activeSelf());
   };
   turn();
@@ -236,7 +236,7 @@ TEST(CoinSockets, TokensFillEmptySocketsAndATapEmptiesAFilledOne) {
       const auto n = static_cast<std::size_t>(socket - 1);
       s.im.Coin_In[n] = c.before;
       s.im.item_Flame_Set = c.slot;
-      s.press("Coin_Go_" + std::to_string(socket));
+      s.press("Hot_Push_Coin_" + std::to_string(socket));
       std::vector<int32_t> want(3, 0);
       want[n] = c.after;
       EXPECT_EQ(s.im.Coin_In, want);
@@ -248,7 +248,7 @@ TEST(CoinSockets, TokensFillEmptySocketsAndATapEmptiesAFilledOne) {
 
 TEST(CoinSockets, OneTokenFillsSeveralSockets) {
   ItemScene s;
-  for (const char* socket : {"Coin_Go_1", "Coin_Go_3"}) {
+  for (const char* socket : {"Hot_Push_Coin_1", "Hot_Push_Coin_3"}) {
     s.im.item_Flame_Set = 7;
     s.press(socket);
   }
@@ -256,6 +256,10 @@ TEST(CoinSockets, OneTokenFillsSeveralSockets) {
 }
 
 // ---- set spots ----
+
+// The set spots and the pedestal's miss handlers have no button in the scene
+// (they are left out of play), so these tests call the handlers directly.
+void call(ItemScene& s, const std::string& handler) { s.g.console("call ItemManager." + handler); }
 
 struct SpotCase {
   const char* name;
@@ -282,7 +286,7 @@ TEST(SetSpots, SlotsOneToThreeAreLaidAndATapTakesThemOff) {
       const auto n = static_cast<std::size_t>(spot - 1);
       s.im.Set_In[n] = c.before;
       s.im.item_Flame_Set = c.slot;
-      s.press("Hot_ASet_" + std::to_string(spot));
+      call(s, "ASet_" + std::to_string(spot));
       std::vector<int32_t> want(6, 0);
       want[n] = c.after;
       EXPECT_EQ(s.im.Set_In, want);
@@ -295,7 +299,7 @@ TEST(SetSpots, SlotsOneToThreeAreLaidAndATapTakesThemOff) {
 TEST(SetSpots, ResetEmptiesAllSilently) {
   ItemScene s;
   s.im.Set_In = {1, 2, 3, 3, 2, 1};
-  s.press("Hot_ASet_Miss");
+  call(s, "ASet_Miss");
   EXPECT_EQ(s.im.Set_In, std::vector<int32_t>(6, 0));
   EXPECT_TRUE(s.sounds().empty());
 }
@@ -319,10 +323,10 @@ TEST(Pedestal, BucketStandsEmptyBeforeFillingAndFullAfter) {
   EXPECT_EQ(s.im.daizaoke_In, 1);
   EXPECT_EQ(s.sounds(), (Sounds{"Ki_Oto", "water_Oto", "Iwa_Oto"}));
 
-  s.press("Hot_ADaizaokekara_Miss");
+  call(s, "ADaizaokekara_Miss");
   EXPECT_EQ(s.im.daizaokekara_In, 0);
   EXPECT_EQ(s.im.daizaoke_In, 1);
-  s.press("Hot_ADaizaoke_Miss");
+  call(s, "ADaizaoke_Miss");
   EXPECT_EQ(s.im.daizaoke_In, 0);
   EXPECT_EQ(s.im.haveItem25, 1) << "the bucket stays in the inventory";
   EXPECT_TRUE(s.sounds().empty());
@@ -359,7 +363,7 @@ TEST(Pedestal, StandsTheCatOrTheBucketFromTheirSlots) {
   }
   ItemScene s;
   s.im.daizaneko_In = 1;
-  s.press("Hot_ADaizaNeko_Miss");
+  call(s, "ADaizaNeko_Miss");
   EXPECT_EQ(s.im.daizaneko_In, 0);
 }
 

@@ -170,7 +170,7 @@ TEST_F(WorldTest, PickupSpotButtonsTakeTheirItem) {
     int32_t ItemManager::*flag;
   } spots[] = {{"Item1_Ari", &ItemManager::haveItem1},
                {"Item18a_Ari", &ItemManager::haveItem18a},
-               {"Item15_Get", &ItemManager::haveItem15}};
+               {"Hot_Push_Item15Get", &ItemManager::haveItem15}};
   for (const auto& s : spots) {
     console(std::string("press ") + s.button);
     EXPECT_EQ(items().*s.flag, 1) << s.button;
