@@ -48,8 +48,6 @@ const std::map<std::string, const char*>& reachedByCodeOnly() {
       // Left unbound on purpose.
       {"MoveManager.AAABack2", "only sets a flag that nothing reads"},
       {"MoveManager.AABgmOnOff", "only flips a music flag that nothing reads; the switch uses AAAABGM_ONOFF"},
-      // Bound in the item file, on the tap area it shares with an item use.
-      {"MoveManager.AAAALastpassopen", "the offering box's tap area carries it after the iron key's use"},
   };
   return handlers;
 }

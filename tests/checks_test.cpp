@@ -156,14 +156,17 @@ INSTANTIATE_TEST_SUITE_P(
         Solution{"coin sockets, whatever the counter",
                  8,
                  [](MoveManager&, ItemManager& im, ButtonPassManager& bp) {
-                   im.Coin_In = {1, 3, 2};
+                   // Two sockets filled; the two-dot tile goes into the last.
+                   im.Coin_In = {1, 3, 0};
+                   im.haveItem8 = 1;
+                   im.item_Flame_Set = 8;
                    bp.buttonNo = 6;
                  },
-                 {"Hot_AButton_Pass_Open8"},
+                 {"Hot_Push_Coin_3"},
                  6,
                  &MoveManager::t8open,
                  "PANELPASSOPEN",
-                 {"unlock"}},
+                 {"push1", "unlock"}},
         Solution{"turning handle, whatever the counter",
                  10,
                  [](MoveManager& mm, ItemManager&, ButtonPassManager& bp) {

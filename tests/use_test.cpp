@@ -358,6 +358,13 @@ std::vector<ChainCase> chainCases() {
   };
 }
 
+// The tap area that calls a use handler: "Hot_<handler>", except where one tap
+// area serves two handlers.
+std::string tapAreaOf(const std::string& handler) {
+  if (handler == "ATatami_ari") return "Hot_ATatamiopen1";  // the mat's edge: enter under it, or pry it up
+  return "Hot_" + handler;
+}
+
 TEST(ItemUse, TimedSequencesLockBackUntilTheirLastStep) {
   for (const ChainCase& c : chainCases()) {
     SCOPED_TRACE(c.name);
@@ -365,7 +372,7 @@ TEST(ItemUse, TimedSequencesLockBackUntilTheirLastStep) {
     c.setup(s.im);
     s.im.item_Flame_Set = c.slot;
     Timeline t(s, c.watched);
-    s.press(std::string("Hot_") + c.handler);
+    s.press(tapAreaOf(c.handler));
     t.run(c.length);
     expectTimeline(t.events(), c.timeline);
     EXPECT_EQ(s.im.*c.done, 1);
