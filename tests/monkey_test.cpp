@@ -28,6 +28,7 @@
 #include "game/MoveManager.h"
 #include "game/views/ViewTables.h"
 #include "services/AdMobBanner.h"
+#include "progress_keys.h"
 #include "test_support.h"
 
 namespace {
@@ -41,30 +42,7 @@ constexpr int kMonkeys = 4;
 constexpr uint32_t kSeed = 20240817;
 constexpr int kMaxWaitFrames = 120;  // 2 s
 
-// The 96 progress keys of the game scene and the title's key.
-std::vector<std::string> progressKeys() {
-  std::vector<std::string> keys;
-  for (int n = 1; n <= 25; ++n) keys.push_back("KEY_T" + std::to_string(n) + "OPEN");
-  keys.insert(keys.end(), {"KEY_KAKURE", "KEY_HASIGO"});
-  for (int n = 1; n <= 30; ++n) {
-    if (n == 18) {
-      keys.insert(keys.end(), {"KEY_HAVEITEM18A", "KEY_HAVEITEM18B"});
-    } else {
-      keys.push_back("KEY_HAVEITEM" + std::to_string(n));
-    }
-  }
-  for (const char* k :
-       {"KEY_TANAOPEN", "KEY_TANAOPEN2", "KEY_KEY", "KEY_KEY2", "KEY_KEY3", "KEY_CANDLE", "KEY_FIRE",
-        "KEY_FIRE2", "KEY_WATER", "KEY_WATER2", "KEY_YOGORE", "KEY_TOTTE", "KEY_TOTTE2", "KEY_TAMA"})
-    keys.push_back(k);
-  for (int n = 2; n <= 10; ++n) keys.push_back("KEY_TAMA" + std::to_string(n));
-  for (const char* k : {"KEY_PANEL1A", "KEY_PANEL1B", "KEY_PANEL1C", "KEY_PANEL2A", "KEY_PANEL2B",
-                        "KEY_PANEL2C", "KEY_RAKUGAKI", "KEY_NEZI", "KEY_NEZI2", "KEY_WINE", "KEY_PENTI",
-                        "KEY_KAMI", "KEY_DAIZANEKO", "KEY_DAIZAOKE", "KEY_DAIZAOKEKARA"})
-    keys.push_back(k);
-  return keys;
-}
-constexpr char kDate2[] = "KEY_DATE2";
+constexpr const char* kDate2 = fe::test::kDate2Key;
 
 // The way from the first view to the last door and from its link screen back
 // to the title, tapped by preference in the ending episodes.
@@ -109,7 +87,7 @@ class Monkey {
         rng_(seed),
         game_(std::make_unique<WatchedStore>(), testScenes()),
         console_(game_, sink_),
-        keys_(progressKeys()) {
+        keys_(fe::test::progressKeys()) {
     for (const game::views::ViewCell& cell : game::views::viewGrid()) views_.insert(std::string(cell.name));
   }
 
