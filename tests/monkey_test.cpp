@@ -27,8 +27,8 @@
 
 #include "game/MoveManager.h"
 #include "game/views/ViewTables.h"
-#include "services/AdMobBanner.h"
 #include "progress_keys.h"
+#include "services/AdMobBanner.h"
 #include "test_support.h"
 
 namespace {

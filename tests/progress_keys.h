@@ -19,9 +19,9 @@ inline std::vector<std::string> progressKeys() {
       keys.push_back("KEY_HAVEITEM" + std::to_string(n));
     }
   }
-  for (const char* k : {"KEY_TANAOPEN", "KEY_TANAOPEN2", "KEY_KEY", "KEY_KEY2", "KEY_KEY3", "KEY_CANDLE",
-                        "KEY_FIRE", "KEY_FIRE2", "KEY_WATER", "KEY_WATER2", "KEY_YOGORE", "KEY_TOTTE",
-                        "KEY_TOTTE2", "KEY_TAMA"})
+  for (const char* k :
+       {"KEY_TANAOPEN", "KEY_TANAOPEN2", "KEY_KEY", "KEY_KEY2", "KEY_KEY3", "KEY_CANDLE", "KEY_FIRE",
+        "KEY_FIRE2", "KEY_WATER", "KEY_WATER2", "KEY_YOGORE", "KEY_TOTTE", "KEY_TOTTE2", "KEY_TAMA"})
     keys.push_back(k);
   for (int n = 2; n <= 10; ++n) keys.push_back("KEY_TAMA" + std::to_string(n));
   for (const char* k : {"KEY_PANEL1A", "KEY_PANEL1B", "KEY_PANEL1C", "KEY_PANEL2A", "KEY_PANEL2B",

@@ -2,17 +2,15 @@
 // commits are whole, and a broken file is moved aside instead of crashing.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <cstdlib>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "console_process.h"
 #include "platform/MemoryStore.h"
 #include "progress_keys.h"
 #include "store/SqliteStore.h"
@@ -120,28 +118,30 @@ TEST_P(BrokenFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Store, BrokenFileTest,
-    ::testing::Values(
-        BrokenFile{"RandomBytes", [](const std::string& p) { std::ofstream(p) << std::string(3000, '\x5a'); }},
-        BrokenFile{"AnotherSchema",
-                   [](const std::string& p) {
-                     sqlite3* db = nullptr;
-                     sqlite3_open(p.c_str(), &db);
-                     sqlite3_exec(db, "CREATE TABLE kv (a TEXT, b BLOB, c REAL)", nullptr, nullptr, nullptr);
-                     sqlite3_close(db);
-                   }},
-        BrokenFile{"AFolder", [](const std::string& p) { fs::create_directories(p + "/inside"); }},
-        // A copy cut short, as a full disk or a half-finished transfer leaves it.
-        BrokenFile{"TruncatedToHalf",
-                   [](const std::string& p) {
-                     writeStore(p, 97);
-                     fs::resize_file(p, fs::file_size(p) / 2);
-                   }},
-        BrokenFile{"NoReadOrWriteRights",
-                   [](const std::string& p) {
-                     writeStore(p, 97);
-                     fs::permissions(p, fs::perms::none);
-                   },
-                   true}),
+    ::testing::Values(BrokenFile{"RandomBytes",
+                                 [](const std::string& p) { std::ofstream(p) << std::string(3000, '\x5a'); }},
+                      BrokenFile{"AnotherSchema",
+                                 [](const std::string& p) {
+                                   sqlite3* db = nullptr;
+                                   sqlite3_open(p.c_str(), &db);
+                                   sqlite3_exec(db, "CREATE TABLE kv (a TEXT, b BLOB, c REAL)", nullptr,
+                                                nullptr, nullptr);
+                                   sqlite3_close(db);
+                                 }},
+                      BrokenFile{"AFolder",
+                                 [](const std::string& p) { fs::create_directories(p + "/inside"); }},
+                      // A copy cut short, as a full disk or a half-finished transfer leaves it.
+                      BrokenFile{"TruncatedToHalf",
+                                 [](const std::string& p) {
+                                   writeStore(p, 97);
+                                   fs::resize_file(p, fs::file_size(p) / 2);
+                                 }},
+                      BrokenFile{"NoReadOrWriteRights",
+                                 [](const std::string& p) {
+                                   writeStore(p, 97);
+                                   fs::permissions(p, fs::perms::none);
+                                 },
+                                 true}),
     [](const ::testing::TestParamInfo<BrokenFile>& info) { return std::string(info.param.name); });
 
 TEST_F(StoreTest, AnEmptyFileIsAFreshStore) {
@@ -176,27 +176,6 @@ TEST_F(StoreTest, AFolderThatCannotBeWrittenIsAClearError) {
   EXPECT_THROW(SqliteStore(path, warnings), std::runtime_error);
 }
 
-// Runs festival-console on a script with a store file; gives its exit status,
-// standard output and standard error.
-struct ConsoleRun {
-  int status;
-  std::string out, err;
-};
-
-ConsoleRun runConsole(const fs::path& dir, const std::string& store, const std::string& script) {
-  std::ofstream(dir / "script.console") << script;
-  const std::string cmd = std::string(FE_CONSOLE_PATH) + " --data " + FE_TEST_DATA_DIR + " --store " + store + " " +
-                          (dir / "script.console").string() + " >" + (dir / "out").string() + " 2>" +
-                          (dir / "err").string();
-  const int raw = std::system(cmd.c_str());
-  auto slurp = [](const fs::path& p) {
-    std::ostringstream os;
-    os << std::ifstream(p).rdbuf();
-    return os.str();
-  };
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out"), slurp(dir / "err")};
-}
-
 // Values a hand-edited or damaged save may hold: none of them is "done".
 TEST_F(StoreTest, FlagsOtherThanOneLoadAsZeroAndTheGamePlaysOn) {
   const std::vector<std::string> keys = fe::test::progressKeys();
@@ -212,26 +191,26 @@ TEST_F(StoreTest, FlagsOtherThanOneLoadAsZeroAndTheGamePlaysOn) {
   ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
   sqlite3_close(db);
 
-  const ConsoleRun run = runConsole(dir, path,
-                                    "load TitleScene\n"
-                                    "wait 3\n"
-                                    "get TitleManager.Date2\n"
-                                    "tapon ContinueButton\n"
-                                    "wait 5.5\n"
-                                    "scene\n"
-                                    "get MoveManager.t1open\n"
-                                    "get MoveManager.hasigo_In\n"
-                                    "get ItemManager.haveItem1\n"
-                                    "get ItemManager.Panel2_In[2]\n"
-                                    "tapon Hot_AKawa\n"
-                                    "frames 2\n"
-                                    "get MoveManager.wallNo\n"
-                                    "tapon Btn_Back\n"
-                                    "tapon AAAAMenu_open\n"
-                                    "tapon AAAAMenu_close\n"
-                                    "frames 2\n"
-                                    "get MoveManager.wallNo\n"
-                                    "store get KEY_T1OPEN\n");
+  const fe::test::ConsoleRun run = fe::test::runConsole(dir, "--data " FE_TEST_DATA_DIR " --store " + path,
+                                                        "load TitleScene\n"
+                                                        "wait 3\n"
+                                                        "get TitleManager.Date2\n"
+                                                        "tapon ContinueButton\n"
+                                                        "wait 5.5\n"
+                                                        "scene\n"
+                                                        "get MoveManager.t1open\n"
+                                                        "get MoveManager.hasigo_In\n"
+                                                        "get ItemManager.haveItem1\n"
+                                                        "get ItemManager.Panel2_In[2]\n"
+                                                        "tapon Hot_AKawa\n"
+                                                        "frames 2\n"
+                                                        "get MoveManager.wallNo\n"
+                                                        "tapon Btn_Back\n"
+                                                        "tapon AAAAMenu_open\n"
+                                                        "tapon AAAAMenu_close\n"
+                                                        "frames 2\n"
+                                                        "get MoveManager.wallNo\n"
+                                                        "store get KEY_T1OPEN\n");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "1\nGameScene\n0\n0\n0\n0\nKAWA\nKEIDAI\n0\n");
   // The entries that are no 32-bit integers are named as ignored; values in
