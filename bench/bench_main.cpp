@@ -163,6 +163,40 @@ void BM_ReadSceneData(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSceneData)->Unit(benchmark::kMillisecond);
 
+// A whole playthrough through the console, as fast as it runs: the playthrough
+// script of the tests when there is one, otherwise the tour in bench/. The
+// counter sim_s_per_wall_s is how many seconds of game time pass per second
+// of wall time.
+std::string playthroughScript() {
+  const std::filesystem::path source = std::filesystem::path(fe::defaultDataDir()).parent_path();
+  for (const char* candidate : {"tests/scripts/playthrough.console", "bench/tour.console"}) {
+    std::ifstream in(source / candidate);
+    if (!in) continue;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  return {};
+}
+
+void BM_PlaythroughScript(benchmark::State& state) {
+  const std::string script = playthroughScript();
+  if (script.empty()) return state.SkipWithError("no playthrough script found");
+  const auto scenes = fe::HeadlessGame::readScenes(fe::defaultDataDir());
+  double simulated = 0;
+  for (auto _ : state) {
+    fe::HeadlessGame game(std::make_unique<fe::MemoryStore>(), scenes);
+    std::ostringstream out, err;
+    fe::Console console(game, out);
+    std::istringstream in(script);
+    if (console.run(in, err) != 0) return state.SkipWithError(err.str().c_str());
+    simulated += game.engine().time();
+  }
+  state.counters["sim_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+  state.counters["sim_s_per_run"] = simulated / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PlaythroughScript)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Collects each benchmark's time per iteration to print the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:

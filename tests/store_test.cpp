@@ -99,6 +99,8 @@ struct BrokenFile {
   bool onlyWithoutRoot = false;  // root reads and writes any file
 };
 
+void PrintTo(const BrokenFile& f, std::ostream* os) { *os << f.name; }
+
 class BrokenFileTest : public StoreTest, public ::testing::WithParamInterface<BrokenFile> {};
 
 TEST_P(BrokenFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
