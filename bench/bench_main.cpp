@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -162,6 +164,113 @@ void BM_ReadSceneData(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadSceneData)->Unit(benchmark::kMillisecond);
+
+// A whole playthrough through the console, as fast as it runs: the playthrough
+// script of the tests when there is one, otherwise a tour written here. The
+// counter sim_s_per_wall_s is how many seconds of game time pass per second
+// of wall time.
+
+// Writes a tour by playing: a new game, then every tap area of every view a
+// tap reaches, going back after each view not seen yet; then the same again
+// from the title with every lock open. Written against the scene data as it
+// is, so it stays valid when the scenes change.
+class TourWriter {
+ public:
+  explicit TourWriter(std::shared_ptr<const fe::SceneLibrary> scenes)
+      : game_(std::make_unique<fe::MemoryStore>(), std::move(scenes)), console_(game_, sink_) {}
+
+  std::string write() {
+    for (const char* line : {"load TitleScene", "wait 3", "tapon NewGameButton", "wait 5.5"}) run(line);
+    explore();
+    run("load TitleScene");
+    for (int n = 1; n <= 13; ++n) run("store set KEY_T" + std::to_string(n) + "OPEN 1");
+    for (const char* key : {"KEY_KEY", "KEY_KEY2", "KEY_KEY3", "KEY_HAVEITEM9", "KEY_NEZI", "KEY_TAMA3"})
+      run(std::string("store set ") + key + " 1");
+    for (const char* line : {"wait 3", "tapon ContinueButton", "wait 5.5"}) run(line);
+    seen_.clear();
+    explore();
+    return script_;
+  }
+
+ private:
+  static constexpr std::size_t kMaxLines = 1500;
+
+  void run(const std::string& line) {
+    console_.execute(line);
+    script_ += line + "\n";
+    ++lines_;
+  }
+  std::string view() { return console_.valueOf("MoveManager.wallNo"); }
+  bool reachable(const std::string& name) {
+    fe::GameObject* o = game_.engine().find(name).get();
+    return o && console_.reachable(*o);
+  }
+  // Tap areas of the picture and pickups a tap reaches now.
+  std::vector<std::string> spots() {
+    std::vector<std::string> names;
+    for (const auto& o : game_.engine().objects()) {
+      const std::string& n = o->name();
+      const bool spot = n.rfind("Hot_", 0) == 0 || (n.size() > 4 && n.compare(n.size() - 4, 4, "_ari") == 0);
+      if (spot && console_.reachable(*o)) names.push_back(n);
+    }
+    return names;
+  }
+
+  void explore() {
+    const std::string here = view();
+    seen_.insert(here);
+    for (const std::string& spot : spots()) {
+      if (lines_ > kMaxLines) return;
+      if (!reachable(spot)) continue;
+      run("tapon " + spot);
+      run("wait 1");
+      const std::string there = view();
+      if (there == here) continue;
+      if (!seen_.count(there)) explore();
+      for (int tries = 0; tries < 3 && view() != here; ++tries)
+        run(reachable("Btn_Back") ? "tapon Btn_Back" : "wait 2");
+      if (view() != here) return;
+    }
+  }
+
+  std::ostringstream sink_;
+  fe::HeadlessGame game_;
+  fe::Console console_;
+  std::string script_;
+  std::size_t lines_ = 0;
+  std::set<std::string> seen_;
+};
+
+std::string playthroughScript(const std::shared_ptr<const fe::SceneLibrary>& scenes) {
+  const std::filesystem::path source = std::filesystem::path(fe::defaultDataDir()).parent_path();
+  std::ifstream in(source / "tests" / "scripts" / "playthrough.console");
+  if (!in) return TourWriter(scenes).write();
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void BM_PlaythroughScript(benchmark::State& state) {
+  const auto scenes = fe::HeadlessGame::readScenes(fe::defaultDataDir());
+  std::string script;
+  try {
+    script = playthroughScript(scenes);
+  } catch (const std::exception& e) {
+    return state.SkipWithError(e.what());
+  }
+  double simulated = 0;
+  for (auto _ : state) {
+    fe::HeadlessGame game(std::make_unique<fe::MemoryStore>(), scenes);
+    std::ostringstream out, err;
+    fe::Console console(game, out);
+    std::istringstream in(script);
+    if (console.run(in, err) != 0) return state.SkipWithError(err.str().c_str());
+    simulated += game.engine().time();
+  }
+  state.counters["sim_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+  state.counters["sim_s_per_run"] = simulated / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PlaythroughScript)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Collects each benchmark's time per iteration to print the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {

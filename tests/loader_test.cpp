@@ -6,8 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <sstream>
 
+#include "console_process.h"
+#include "headless/HeadlessGame.h"
 #include "loader/SceneLoader.h"
+#include "platform/MemoryStore.h"
 
 namespace {
 
@@ -100,6 +105,8 @@ TEST_F(LoaderTest, MistakesAreRejectedWithFileObjectAndField) {
        "object 'lamp': field 'frames': array has 2 entries, needs at least 3"},
       {"unknown sprite", replaced(ok, "[\"a\", \"b\", \"c\"]", "[\"a\", \"b\", \"d\"]"),
        "field 'frames': unknown sprite 'd'"},
+      {"unknown sprite in an image", replaced(ok, "{\"sprite\": \"a\"", "{\"sprite\": \"A\""),
+       "s/10_objects.json: object 'lamp': unknown sprite 'A'"},
       {"unknown clip", replaced(ok, "\"Ki_Oto\": \"Ki_Oto\"", "\"Ki_Oto\": \"Ki_Otto\""),
        "field 'Ki_Oto': unknown clip 'Ki_Otto'"},
       {"unknown object in a field", replaced(ok, "\"target\": \"root\"", "\"target\": \"rooot\""),
@@ -157,6 +164,84 @@ TEST_F(LoaderTest, SceneFolderWithABrokenFileLoadsNothing) {
     EXPECT_NE(std::string(e.what()).find("scenes/Bad/b.json: object 'lamp'"), std::string::npos) << e.what();
   }
   EXPECT_EQ(library.scene("Bad"), nullptr);
+}
+
+// ---- the game's own scene data ----
+
+namespace fs = std::filesystem;
+
+TEST(RealSceneData, LoadsAndEveryButtonReachesAHandler) {
+  const auto scenes = HeadlessGame::readScenes(FE_TEST_DATA_DIR);
+  for (const char* name : {"TitleScene", "GameScene"}) {
+    SCOPED_TRACE(name);
+    HeadlessGame game(std::make_unique<MemoryStore>(), scenes);
+    ASSERT_TRUE(game.engine().loadSceneNow(name));
+    for (const auto& o : game.engine().objects()) {
+      if (!o->button()) continue;  // a button without bindings only catches touches
+      for (const Binding& b : o->button()->bindings)
+        EXPECT_TRUE(b.target && b.handler) << o->name() << " -> " << b.objectName << "." << b.handlerName;
+    }
+  }
+  const fs::path work = fs::path(::testing::TempDir()) / ("fe_real_data_" + std::to_string(::getpid()));
+  fs::create_directories(work);
+  const test::ConsoleRun run =
+      test::runConsole(work, "--data " FE_TEST_DATA_DIR, "load GameScene\nframes 1\nscene\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "GameScene\n");
+  EXPECT_EQ(run.err, "");
+  fs::remove_all(work);
+}
+
+// One slip of the kind made when editing the game's scene files by hand, in a
+// copy of the real data folder: the console refuses to start and says where.
+struct DataSlip {
+  const char* what;
+  const char* file;  // under scenes/GameScene
+  const char* from;
+  const char* to;
+  const char* message;
+};
+
+TEST(RealSceneData, ACopyWithOneSlipIsRejectedNamingFileObjectAndField) {
+  const std::vector<DataSlip> slips = {
+      {"misspelt handler", "15_hotspots.json", "\"MoveManager.AYatai1\"", "\"MoveManager.AYatia1\"",
+       "error: scenes/GameScene/15_hotspots.json: object 'Hot_AYatai1': button binding names "
+       "'MoveManager.AYatia1', which is not a public handler"},
+      {"misspelt object in a field", "10_views.json", "\"move\": \"ViewCanvas\"", "\"move\": \"ViewCanvs\"",
+       "error: scenes/GameScene/10_views.json: object 'MoveManager': field 'move': unknown object "
+       "'ViewCanvs'"},
+      {"array one short", "40_use.json", "[\"Yumi_Go_1\", \"Yumi_Go_2\", \"Yumi_Go_3\"]",
+       "[\"Yumi_Go_1\", \"Yumi_Go_2\"]",
+       "error: scenes/GameScene/40_use.json: object 'ItemManager': field 'Yumi_Go': array has 2 entries, "
+       "needs at "
+       "least 3"},
+      {"misspelt field", "40_use.json", "\"Yumi_Go\": [", "\"Yumi_go\": [",
+       "error: scenes/GameScene/40_use.json: object 'ItemManager': field 'Yumi_go': unknown field of "
+       "component "
+       "'ItemManager'"},
+      {"object name used twice", "15_hotspots.json", "\"name\": \"Hot_AYatai2\"", "\"name\": \"Hot_AYatai1\"",
+       "error: scenes/GameScene/15_hotspots.json: object 'Hot_AYatai1': duplicate object name"},
+      {"comma twice", "40_use.json", "\"Tama2Sabu_Go\": \"Tama2Sabu_Go\",",
+       "\"Tama2Sabu_Go\": \"Tama2Sabu_Go\",,", "error: scenes/GameScene/40_use.json: malformed JSON"},
+  };
+  const fs::path work = fs::path(::testing::TempDir()) / ("fe_data_slip_" + std::to_string(::getpid()));
+  for (const DataSlip& slip : slips) {
+    SCOPED_TRACE(slip.what);
+    fs::remove_all(work);
+    fs::create_directories(work);
+    fs::copy(FE_TEST_DATA_DIR, work / "data", fs::copy_options::recursive);
+    const fs::path file = work / "data" / "scenes" / "GameScene" / slip.file;
+    std::ostringstream text;
+    text << std::ifstream(file).rdbuf();
+    std::ofstream(file) << replaced(text.str(), slip.from, slip.to);
+
+    const test::ConsoleRun run =
+        test::runConsole(work, "--data " + (work / "data").string(), "load GameScene\nframes 1\nscene\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind(slip.message, 0), 0u) << run.err;
+  }
+  fs::remove_all(work);
 }
 
 }  // namespace

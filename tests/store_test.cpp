@@ -2,15 +2,17 @@
 // commits are whole, and a broken file is moved aside instead of crashing.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "console_process.h"
 #include "platform/MemoryStore.h"
+#include "progress_keys.h"
 #include "store/SqliteStore.h"
 
 namespace {
@@ -21,8 +23,9 @@ using fe::SqliteStore;
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) / ("fe_store_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');  // a table row's name holds its row
+    dir = fs::path(::testing::TempDir()) / ("fe_store_" + std::to_string(::getpid()) + "_" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     path = (dir / "progress.db").string();
@@ -83,39 +86,65 @@ TEST_F(StoreTest, DeleteAllThenSetLeavesOnlyTheNewEntries) {
   EXPECT_EQ(again.getInt("KEY_DATE2", 0), 1);
 }
 
+// Writes a whole store of n entries, as a game would leave it.
+void writeStore(const std::string& path, int entries) {
+  std::ostringstream ignored;
+  SqliteStore s(path, ignored);
+  for (int i = 0; i < entries; ++i) s.setInt("KEY_" + std::to_string(i), i % 2);
+}
+
 struct BrokenFile {
-  const char* what;
+  const char* name;
   std::function<void(const std::string&)> make;
+  bool onlyWithoutRoot = false;  // root reads and writes any file
 };
 
-TEST_F(StoreTest, BrokenFilesAreMovedAsideAndTheStoreStartsEmpty) {
-  const std::vector<BrokenFile> cases = {
-      {"random bytes", [](const std::string& p) { std::ofstream(p) << std::string(3000, '\x5a'); }},
-      {"another schema",
-       [](const std::string& p) {
-         sqlite3* db = nullptr;
-         sqlite3_open(p.c_str(), &db);
-         sqlite3_exec(db, "CREATE TABLE kv (a TEXT, b BLOB, c REAL)", nullptr, nullptr, nullptr);
-         sqlite3_close(db);
-       }},
-      {"a folder", [](const std::string& p) { fs::create_directories(p + "/inside"); }},
-  };
-  for (const BrokenFile& c : cases) {
-    SCOPED_TRACE(c.what);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    c.make(path);
-    std::ostringstream w;
-    SqliteStore s(path, w);
-    EXPECT_EQ(s.count(), 0u);
-    EXPECT_NE(w.str().find("moved it to " + path + ".broken"), std::string::npos) << w.str();
-    EXPECT_TRUE(fs::exists(s.movedAside()));
-    s.setInt("KEY_T1OPEN", 1);
-    s.commit();
-    SqliteStore again(path, w);
-    EXPECT_EQ(again.getInt("KEY_T1OPEN", 0), 1);
-  }
+void PrintTo(const BrokenFile& f, std::ostream* os) { *os << f.name; }
+
+class BrokenFileTest : public StoreTest, public ::testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(BrokenFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
+  const BrokenFile& c = GetParam();
+  if (c.onlyWithoutRoot && ::geteuid() == 0) GTEST_SKIP() << "root reads and writes any file";
+  c.make(path);
+  std::ostringstream w;
+  SqliteStore s(path, w);
+  EXPECT_EQ(s.count(), 0u);
+  EXPECT_NE(w.str().find("moved it to " + path + ".broken"), std::string::npos) << w.str();
+  EXPECT_TRUE(fs::exists(s.movedAside()));
+  s.setInt("KEY_T1OPEN", 1);
+  s.commit();
+  SqliteStore again(path, w);
+  EXPECT_EQ(again.getInt("KEY_T1OPEN", 0), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, BrokenFileTest,
+    ::testing::Values(BrokenFile{"RandomBytes",
+                                 [](const std::string& p) { std::ofstream(p) << std::string(3000, '\x5a'); }},
+                      BrokenFile{"AnotherSchema",
+                                 [](const std::string& p) {
+                                   sqlite3* db = nullptr;
+                                   sqlite3_open(p.c_str(), &db);
+                                   sqlite3_exec(db, "CREATE TABLE kv (a TEXT, b BLOB, c REAL)", nullptr,
+                                                nullptr, nullptr);
+                                   sqlite3_close(db);
+                                 }},
+                      BrokenFile{"AFolder",
+                                 [](const std::string& p) { fs::create_directories(p + "/inside"); }},
+                      // A copy cut short, as a full disk or a half-finished transfer leaves it.
+                      BrokenFile{"TruncatedToHalf",
+                                 [](const std::string& p) {
+                                   writeStore(p, 97);
+                                   fs::resize_file(p, fs::file_size(p) / 2);
+                                 }},
+                      BrokenFile{"NoReadOrWriteRights",
+                                 [](const std::string& p) {
+                                   writeStore(p, 97);
+                                   fs::permissions(p, fs::perms::none);
+                                 },
+                                 true}),
+    [](const ::testing::TestParamInfo<BrokenFile>& info) { return std::string(info.param.name); });
 
 TEST_F(StoreTest, AnEmptyFileIsAFreshStore) {
   std::ofstream(path).close();
@@ -147,6 +176,53 @@ TEST_F(StoreTest, AFolderThatCannotBeWrittenIsAClearError) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
   fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
   EXPECT_THROW(SqliteStore(path, warnings), std::runtime_error);
+}
+
+// Values a hand-edited or damaged save may hold: none of them is "done".
+TEST_F(StoreTest, FlagsOtherThanOneLoadAsZeroAndTheGamePlaysOn) {
+  const std::vector<std::string> keys = fe::test::progressKeys();
+  {
+    SqliteStore s(path, warnings);  // the file and its table
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  const char* bad[] = {"2", "-1", "99999", "4294967297", "-2147483649", "'yes'", "1.5", "X'01'"};
+  std::string sql = "INSERT INTO kv VALUES ('KEY_DATE2', 1)";
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    sql += ", ('" + keys[i] + "', " + bad[i % std::size(bad)] + ")";
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+
+  const fe::test::ConsoleRun run = fe::test::runConsole(dir, "--data " FE_TEST_DATA_DIR " --store " + path,
+                                                        "load TitleScene\n"
+                                                        "wait 3\n"
+                                                        "get TitleManager.Date2\n"
+                                                        "tapon ContinueButton\n"
+                                                        "wait 5.5\n"
+                                                        "scene\n"
+                                                        "get MoveManager.t1open\n"
+                                                        "get MoveManager.hasigo_In\n"
+                                                        "get ItemManager.haveItem1\n"
+                                                        "get ItemManager.Panel2_In[2]\n"
+                                                        "tapon Hot_AKawa\n"
+                                                        "frames 2\n"
+                                                        "get MoveManager.wallNo\n"
+                                                        "tapon Btn_Back\n"
+                                                        "tapon AAAAMenu_open\n"
+                                                        "tapon AAAAMenu_close\n"
+                                                        "frames 2\n"
+                                                        "get MoveManager.wallNo\n"
+                                                        "store get KEY_T1OPEN\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "1\nGameScene\n0\n0\n0\n0\nKAWA\nKEIDAI\n0\n");
+  // The entries that are no 32-bit integers are named as ignored; values in
+  // range are the game's to judge, and it judges them silently.
+  EXPECT_EQ(run.err, "warning: " + path + ": entries that are not 32-bit integers were ignored\n");
+
+  SqliteStore after(path, warnings);
+  EXPECT_EQ(after.count(), keys.size() + 1);
+  for (const std::string& k : keys) EXPECT_EQ(after.getInt(k, -7), 0) << k;
+  EXPECT_EQ(after.getInt(fe::test::kDate2Key, 0), 1);
 }
 
 TEST(MemoryStoreTest, SettingTheHeldValueKeepsTheEntry) {

@@ -53,6 +53,20 @@ void assignField(Component& c, const FieldValue& fv,
       fv.value);
 }
 
+// Empties the component's object fields whose object is gone, so a component
+// kept across a load holds no handle into the scene that load ended.
+void forgetDestroyed(Component& c) {
+  for (const FieldInfo& f : c.componentType().fields) {
+    if (f.kind == FieldKind::Object) {
+      auto& ref = *static_cast<ObjectRef*>(f.address(c));
+      if (ref.expired()) ref = ObjectRef{};
+    } else if (f.kind == FieldKind::ObjectArray) {
+      for (ObjectRef& ref : *static_cast<std::vector<ObjectRef>*>(f.address(c)))
+        if (ref.expired()) ref = ObjectRef{};
+    }
+  }
+}
+
 }  // namespace
 
 Engine::Engine(const SceneSource& scenes, EngineServices services, double step)
@@ -97,6 +111,8 @@ void Engine::destroyObject(std::size_t index) {
 void Engine::applySceneLoad(const SceneData& data) {
   for (std::size_t i = objects_.size(); i-- > 0;)
     if (!objects_[i]->keep_) destroyObject(i);
+  for (const auto& kept : objects_)
+    for (const auto& c : kept->components_) forgetDestroyed(*c);
   std::erase_if(pending_, [](const PendingCall& c) { return !c.owner; });
   sceneName_ = data.name;
 

@@ -53,6 +53,8 @@ class Engine {
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   // First object in scene order with that name; empty when none.
   ObjectRef find(std::string_view name) const;
+  // A kept object survives scene loads; at each load, its components' object
+  // fields that referred into the scene that ends are emptied.
   void keepAcrossLoads(GameObject& object);
 
   // Time.
