@@ -61,12 +61,31 @@ TEST(LocalStorageStore, WritesTheWholeStoreOnlyWhenACommitFollowsAChange) {
       {"a commit with nothing changed", [&] { store.commit(); }, 0, nullptr},
       {"a set without a commit", [&] { store.setInt("KEY_T1OPEN", 1); }, 0, nullptr},
       {"the commit", [&] { store.commit(); }, 1, R"({"KEY_T1OPEN":1})"},
-      {"the same value again", [&] { store.setInt("KEY_T1OPEN", 1); store.commit(); }, 1, R"({"KEY_T1OPEN":1})"},
+      {"the same value again",
+       [&] {
+         store.setInt("KEY_T1OPEN", 1);
+         store.commit();
+       },
+       1, R"({"KEY_T1OPEN":1})"},
       {"two changes, one commit",
-       [&] { store.setInt("KEY_T1OPEN", 0); store.setInt("KEY_DATE2", 1); store.commit(); }, 2,
-       R"({"KEY_DATE2":1,"KEY_T1OPEN":0})"},
-      {"delete all", [&] { store.deleteAll(); store.commit(); }, 3, "{}"},
-      {"delete all of nothing", [&] { store.deleteAll(); store.commit(); }, 3, "{}"},
+       [&] {
+         store.setInt("KEY_T1OPEN", 0);
+         store.setInt("KEY_DATE2", 1);
+         store.commit();
+       },
+       2, R"({"KEY_DATE2":1,"KEY_T1OPEN":0})"},
+      {"delete all",
+       [&] {
+         store.deleteAll();
+         store.commit();
+       },
+       3, "{}"},
+      {"delete all of nothing",
+       [&] {
+         store.deleteAll();
+         store.commit();
+       },
+       3, "{}"},
   };
   for (const Step& s : steps) {
     s.act();
@@ -88,9 +107,13 @@ TEST(LocalStorageStore, AReloadReadsBackOnlyWhatIsOurs) {
     bool copiedAside;
   };
   const std::vector<Row> rows{
-      {R"({"KEY_T1OPEN":1,"KEY_HAVEITEM3":0,"KEY_DATE2":-7})", {{"KEY_T1OPEN", 1}, {"KEY_HAVEITEM3", 0}, {"KEY_DATE2", -7}}, false},
+      {R"({"KEY_T1OPEN":1,"KEY_HAVEITEM3":0,"KEY_DATE2":-7})",
+       {{"KEY_T1OPEN", 1}, {"KEY_HAVEITEM3", 0}, {"KEY_DATE2", -7}},
+       false},
       // Other types and values out of the 32-bit range are skipped, not guessed at.
-      {R"({"KEY_A":"1","KEY_B":1.5,"KEY_C":4294967296,"KEY_D":null,"KEY_E":2147483647})", {{"KEY_E", 2147483647}}, false},
+      {R"({"KEY_A":"1","KEY_B":1.5,"KEY_C":4294967296,"KEY_D":null,"KEY_E":2147483647})",
+       {{"KEY_E", 2147483647}},
+       false},
       {"{}", {}, false},
       {R"({"KEY_T1OPEN":1)", {}, true},
       {"[1,2]", {}, true},
@@ -102,7 +125,8 @@ TEST(LocalStorageStore, AReloadReadsBackOnlyWhatIsOurs) {
     std::ostringstream log;
     LocalStorageStore store(storage, log);
     EXPECT_EQ(store.count(), r.expected.size()) << r.stored;
-    for (const auto& [key, value] : r.expected) EXPECT_EQ(store.getInt(key, 99), value) << r.stored << " " << key;
+    for (const auto& [key, value] : r.expected)
+      EXPECT_EQ(store.getInt(key, 99), value) << r.stored << " " << key;
     const auto aside = storage.items.find(std::string(LocalStorageStore::kDefaultKey) + ".unreadable");
     EXPECT_EQ(aside != storage.items.end(), r.copiedAside) << r.stored;
     if (r.copiedAside) {
@@ -147,7 +171,8 @@ TEST(LocalStorageStore, ARefusingOrMissingStorageKeepsTheGameInMemoryAndSaysSoOn
     store.setInt("KEY_T3OPEN", 1);
     store.commit();
     EXPECT_TRUE(store.saved()) << r.what;
-    EXPECT_EQ(storage.items[LocalStorageStore::kDefaultKey], R"({"KEY_T1OPEN":4,"KEY_T2OPEN":1,"KEY_T3OPEN":1})");
+    EXPECT_EQ(storage.items[LocalStorageStore::kDefaultKey],
+              R"({"KEY_T1OPEN":4,"KEY_T2OPEN":1,"KEY_T3OPEN":1})");
     EXPECT_EQ(lines(log), 1) << r.what;
   }
 }

@@ -42,7 +42,9 @@ WindowLoop::WindowLoop(const WindowSetup& setup)
 
 WindowLoop::~WindowLoop() = default;
 
-double WindowLoop::now() const { return static_cast<double>(SDL_GetPerformanceCounter() - startedAt_) / ticks_; }
+double WindowLoop::now() const {
+  return static_cast<double>(SDL_GetPerformanceCounter() - startedAt_) / ticks_;
+}
 
 void WindowLoop::refreshInterval() {
   SDL_DisplayMode mode{};

@@ -23,11 +23,11 @@ namespace fe::sdl {
 struct WindowSetup {
   const SceneLibrary* scenes = nullptr;  // must outlive the loop
   std::string startScene;
-  KeyValueStore* store = nullptr;        // must outlive the loop
-  Browser* browser = nullptr;            // must outlive the loop
-  SessionRecorder* recorder = nullptr;   // optional
+  KeyValueStore* store = nullptr;       // must outlive the loop
+  Browser* browser = nullptr;           // must outlive the loop
+  SessionRecorder* recorder = nullptr;  // optional
   std::string fontPath = kDefaultFontPath;
-  int width = 405, height = 720;         // window size in screen points
+  int width = 405, height = 720;  // window size in screen points
 };
 
 class WindowLoop {

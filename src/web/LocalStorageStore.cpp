@@ -1,8 +1,7 @@
 #include "web/LocalStorageStore.h"
 
-#include <nlohmann/json.hpp>
-
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace fe::web {
 

@@ -12,6 +12,7 @@ namespace {
 // 'v' the value, 'n' nothing stored, 'e' an error message, 'k' written.
 // Touching localStorage itself can throw (SecurityError), so all of it is in
 // the try.
+// clang-format off
 EM_JS(char*, fe_storage_read, (const char* key), {
   var answer;
   try {
@@ -57,6 +58,7 @@ EM_JS(void, fe_open_tab, (const char* url), {
     console.warn('festival-escape: cannot open ' + UTF8ToString(url) + ': ' + e);
   }
 });
+// clang-format on
 
 struct FreeText {
   void operator()(char* p) const { std::free(p); }

@@ -62,7 +62,8 @@ int main() {
     std::cerr << "festival-escape: cannot start SDL: " << SDL_GetError() << "\n";
     return 1;
   }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) std::cerr << "festival-escape: no sound: " << SDL_GetError() << "\n";
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    std::cerr << "festival-escape: no sound: " << SDL_GetError() << "\n";
 
   page = new WebGame;
   game::registerComponents(page->registry);
