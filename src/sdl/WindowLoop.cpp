@@ -32,11 +32,12 @@ WindowLoop::WindowLoop(const WindowSetup& setup)
       session_(engine_, setup.recorder),
       input_(session_),
       scenes_(*setup.scenes),
-      startedAt_(SDL_GetPerformanceCounter()),
       ticks_(static_cast<double>(SDL_GetPerformanceFrequency())) {
   audio_.prepare(scenes_, scenes_.names());
   engine_.loadSceneNow(setup.startScene);
   refreshInterval();
+  // Real time starts once the first scene is loaded.
+  startedAt_ = SDL_GetPerformanceCounter();
   previous_ = now();
 }
 

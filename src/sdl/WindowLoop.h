@@ -45,7 +45,7 @@ class WindowLoop {
   // the window asked to quit.
   bool frame();
 
-  // Real seconds since the loop was made.
+  // Real seconds since the start scene was loaded.
   double now() const;
   // The display's frame interval (1/60 s when it is unknown).
   double interval() const { return interval_; }
@@ -71,7 +71,7 @@ class WindowLoop {
   GameSession session_;
   WindowInput input_;
   const SceneLibrary& scenes_;
-  Uint64 startedAt_;
+  Uint64 startedAt_ = 0;
   double ticks_;
   double interval_ = 1.0 / 60;
   double previous_ = 0;
