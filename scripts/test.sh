@@ -14,3 +14,4 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
 # Bounded fuzzing of the scene loader and the console language.
 FUZZ_SECONDS=${FUZZ_SECONDS:-45} bash scripts/fuzz.sh
+bash scripts/web-test.sh

@@ -19,7 +19,7 @@
 #include "sdl/SdlAudio.h"
 #include "sdl/SdlServices.h"
 #include "sdl/StorePath.h"
-#include "sdl/WindowInput.h"
+#include "sdl/WindowLoop.h"
 #include "store/SqliteStore.h"
 
 namespace fe::sdl {
@@ -51,14 +51,6 @@ std::unique_ptr<KeyValueStore> openStore(const std::string& path, std::string& e
     error = "cannot open the save file " + path + ": " + e.what();
     return nullptr;
   }
-}
-
-double refreshInterval(SDL_Window* window) {
-  SDL_DisplayMode mode{};
-  const int display = SDL_GetWindowDisplayIndex(window);
-  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
-    return 1.0 / mode.refresh_rate;
-  return 1.0 / 60;
 }
 
 // Window size that fits the reference screen's shape on the first display.
@@ -123,83 +115,31 @@ int runWindow(const Options& options) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     SDL_LogInfo(SDL_LOG_CATEGORY_AUDIO, "no sound: %s", SDL_GetError());
 
-  int w = 0, h = 0;
-  initialSize(w, h);
-  SDL_Window* window = SDL_CreateWindow("Festival Escape", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                        h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window) return fail(std::string("cannot open a window: ") + SDL_GetError());
-  SDL_Renderer* renderer =
-      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
-  if (!renderer) {
-    SDL_DestroyWindow(window);
-    return fail(std::string("cannot draw in the window: ") + SDL_GetError());
+  WindowSetup setup;
+  setup.scenes = &scenes;
+  setup.startScene = start;
+  setup.store = store.get();
+  SdlBrowser browser;
+  setup.browser = &browser;
+  setup.recorder = recorder.get();
+  initialSize(setup.width, setup.height);
+  std::unique_ptr<WindowLoop> loop;
+  try {
+    loop = std::make_unique<WindowLoop>(setup);
+  } catch (const std::runtime_error& e) {
+    return fail(e.what());
   }
+  for (bool running = true; running;) {
+    const double frameStart = loop->now();
+    running = loop->frame();
+    if (options.quitAfter > 0 && loop->now() >= options.quitAfter) running = false;
 
-  {
-    SceneRenderer view(renderer);
-    SdlAudio audio;
-    audio.prepare(scenes, scenes.names());
-    SdlBrowser browser;
-    SdlAds ads;
-    Engine engine(scenes, EngineServices{store.get(), &audio, &browser, &ads});
-    GameSession session(engine, recorder.get());
-    engine.loadSceneNow(start);
-
-    WindowInput input(session);
-
-    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
-    const Uint64 startedAt = SDL_GetPerformanceCounter();
-    auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - startedAt) / ticks; };
-    double interval = refreshInterval(window);
-    double previous = now();
-    bool running = true;
-    while (running) {
-      const double frameStart = now();
-      WindowInput::Sizes sizes{};
-      SDL_GetWindowSize(window, &sizes.windowW, &sizes.windowH);
-      SDL_GetRendererOutputSize(renderer, &sizes.outputW, &sizes.outputH);
-      SDL_Event ev;
-      while (SDL_PollEvent(&ev)) {
-        if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
-          interval = refreshInterval(window);
-        switch (input.handle(ev, frameStart, sizes)) {
-          case WindowInput::Action::Quit:
-            running = false;
-            break;
-          case WindowInput::Action::ToggleMute:
-            audio.setMuted(!audio.muted());
-            break;
-          case WindowInput::Action::ToggleFullscreen: {
-            const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            break;
-          }
-          case WindowInput::Action::None:
-            break;
-        }
-      }
-
-      session.advance(frameStart - previous);
-      previous = frameStart;
-      audio.setMusic(musicToPlay(engine, scenes, audio.muted()));
-
-      const bool reveal = input.revealing(frameStart);
-      if (!(SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) {
-        view.draw(engine, reveal);
-        SDL_RenderPresent(renderer);
-      }
-      if (options.quitAfter > 0 && now() >= options.quitAfter) running = false;
-
-      // Vsync paces the loop; without it (or while minimized) wait for the next frame.
-      const double spent = now() - frameStart;
-      if (spent < interval - 0.002) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000));
-    }
-    if (recorder) recorder->finish();
+    // Vsync paces the loop; without it (or while minimized) wait for the next frame.
+    const double spent = loop->now() - frameStart;
+    if (spent < loop->interval() - 0.002) SDL_Delay(static_cast<Uint32>((loop->interval() - spent) * 1000));
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
+  loop.reset();
+  if (recorder) recorder->finish();
   return 0;
 }
 

@@ -34,6 +34,7 @@ bool GameSession::tap(Vec2 screen) {
   // recording replays to the same frame.
   engine_.tap(whole.x, whole.y);
   if (recorder_) recorder_->tap(whole);
+  ++taps_;
   return true;
 }
 

@@ -43,6 +43,8 @@ class GameSession {
   // recording replays exactly). Taps off the reference screen are dropped.
   // Returns whether the tap was taken.
   bool tap(Vec2 screen);
+  // How many taps were taken so far.
+  int64_t tapsTaken() const { return taps_; }
   // Adds real time and runs the engine frames it covers; returns how many ran.
   int advance(double seconds);
   void runFrame();
@@ -53,6 +55,7 @@ class GameSession {
   Engine& engine_;
   SessionRecorder* recorder_;
   double pending_ = 0;
+  int64_t taps_ = 0;
 };
 
 }  // namespace fe::sdl

@@ -1,0 +1,87 @@
+// festival-escape in a browser: the window front end on the page's canvas,
+// driven by the browser's animation frames, saving in localStorage.
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+
+#include "game/Registry.h"
+#include "loader/SceneLoader.h"
+#include "sdl/SceneQueries.h"
+#include "sdl/WindowLoop.h"
+#include "web/LocalStorageStore.h"
+#include "web/WebServices.h"
+
+namespace {
+
+// Where the build packs the scene data and the font.
+constexpr const char* kDataFolder = "/data";
+constexpr const char* kFontPath = "/fonts/DejaVuSans.ttf";
+
+// Everything the page keeps for as long as it is open. The main loop never
+// returns to main(), so it lives on the heap and is never destroyed.
+struct WebGame {
+  fe::web::BrowserStorage storage;
+  fe::web::LocalStorageStore store{storage, std::cerr};
+  fe::web::TabBrowser browser;
+  fe::ComponentRegistry registry;
+  fe::SceneLibrary scenes;
+  std::unique_ptr<fe::sdl::WindowLoop> loop;
+};
+
+WebGame* page = nullptr;
+
+void runFrame(void*) { page->loop->frame(); }
+
+}  // namespace
+
+// Read-only hooks for the page and its tests (see web/hooks.js).
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* fe_scene() {
+  return page && page->loop ? page->loop->engine().sceneName().c_str() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE int fe_taps() {
+  return page && page->loop ? static_cast<int>(page->loop->session().tapsTaken()) : 0;
+}
+
+// 1 and the value in *value when the store holds key, else 0.
+EMSCRIPTEN_KEEPALIVE int fe_stored(const char* key, int* value) {
+  if (!page || !page->store.contains(key)) return 0;
+  *value = page->store.getInt(key, 0);
+  return 1;
+}
+
+}  // extern "C"
+
+int main() {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::cerr << "festival-escape: cannot start SDL: " << SDL_GetError() << "\n";
+    return 1;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    std::cerr << "festival-escape: no sound: " << SDL_GetError() << "\n";
+
+  page = new WebGame;
+  game::registerComponents(page->registry);
+  try {
+    page->scenes.loadDirectory(kDataFolder, page->registry);
+    fe::sdl::WindowSetup setup;
+    setup.scenes = &page->scenes;
+    setup.startScene = std::string(fe::sdl::startScene(page->scenes));
+    if (setup.startScene.empty()) throw std::runtime_error("the data has no scene to start with");
+    setup.store = &page->store;
+    setup.browser = &page->browser;
+    setup.fontPath = kFontPath;
+    page->loop = std::make_unique<fe::sdl::WindowLoop>(setup);
+  } catch (const std::exception& e) {
+    std::cerr << "festival-escape: " << e.what() << "\n";
+    return 1;
+  }
+  // 0: the browser's frame rate; 1: main() ends here for good.
+  emscripten_set_main_loop_arg(runFrame, nullptr, 0, 1);
+  return 0;
+}
