@@ -72,6 +72,7 @@ else
 fi
 
 say "the game"
+mkdir -p "$out"
 emcmake cmake -S web -B "$out/game" -DSDL2_DIR="$sdl/lib/cmake/SDL2" -DFE_SITE_DIR="$out/site" -DFE_WERROR=ON \
   > "$out/configure.log" 2>&1 || { tail -n 30 "$out/configure.log"; exit 1; }
 cmake --build "$out/game" -j "$jobs"

@@ -192,12 +192,12 @@ TEST(LocalStorageStore, APickedUpItemIsBackAfterAReload) {
   FakeStorage storage;
   std::ostringstream log;
   EXPECT_EQ(play(storage, log,
-                 "load GameScene\nframes 60\ntapon Hot_AYatai1\nwait 1\ntapon Item1_Ari\nframes 2\n"
-                 "get ItemManager.haveItem1\n"),
+                 "load GameScene\nframes 60\ntapon Hot_AYatai1\nwait 1\ntapon Hot_AOmen\nwait 1\ntapon Item6_Ari\nframes 2\n"
+                 "get ItemManager.haveItem6\n"),
             "1\n");
-  EXPECT_NE(storage.items[LocalStorageStore::kDefaultKey].find("\"KEY_HAVEITEM1\":1"), std::string::npos);
-  EXPECT_EQ(play(storage, log, "load GameScene\nframes 1\nget ItemManager.haveItem1\nobj #Item1_Icon\n"),
-            "1\nactive=1 pos=-143,-264,0 alpha=1\n");
+  EXPECT_NE(storage.items[LocalStorageStore::kDefaultKey].find("\"KEY_HAVEITEM6\":1"), std::string::npos);
+  EXPECT_EQ(play(storage, log, "load GameScene\nframes 1\nget ItemManager.haveItem6\nobj #Item6_Icon\n"),
+            "1\nactive=1 pos=-143,-339,0 alpha=1\n");
   EXPECT_EQ(log.str(), "");
 }
 

@@ -22,11 +22,12 @@ const AT = {
   newGame: [360, 820],
   continueGame: [360, 960],
   privacy: [360, 1200],
-  stall1: [140, 370],      // the hotspot of the first food stall, on the first view
-  item1: [120, 300],       // the item lying at that stall
+  stall1: [140, 370],      // the hotspot of the mask stall, on the first view
+  masks: [360, 360],       // the mask rack at that stall
+  item: [530, 600],        // the 10-yen coin lying at the rack (item 6)
 };
 const VIEW_AREA = [10, 110, 700, 600];  // x, y, w, h
-const SLOT1 = [187, 924, 60, 60];       // the first inventory slot
+const SLOT6 = [187, 999, 60, 60];       // the sixth inventory slot (second row, first)
 const TITLE_SETTLED = 3.5;              // seconds: the title's fade-in is over
 const TITLE_MAX_FAR_PIXELS = 0.02;      // share of title pixels that may differ a lot from the native one
 
@@ -222,25 +223,27 @@ async function main() {
     const viewChange = compare(first, stall, phone.rect(VIEW_AREA, 3));
     console.log(`     view area after the hotspot: ${share(viewChange.over32, viewChange.total)} pixels changed`);
     check(viewChange.over32 > viewChange.total * 0.05, 'the hotspot changes the view');
-    check((await phone.touch(AT.item1)) === 1, 'a touch on the item is one tap');
+    await phone.touch(AT.masks);
+    await phone.page.waitForTimeout(700);
+    check((await phone.touch(AT.item)) === 1, 'a touch on the item is one tap');
     await phone.page.waitForTimeout(300);
-    check((await phone.stored('KEY_HAVEITEM1')) === 1, 'the item is held');
+    check((await phone.stored('KEY_HAVEITEM6')) === 1, 'the item is held');
     const saved = await phone.page.evaluate(() => localStorage.getItem('festival-escape'));
     const entries = Object.keys(JSON.parse(saved || '{}')).filter((k) => k.startsWith('KEY_'));
-    check(entries.length > 90 && JSON.parse(saved).KEY_HAVEITEM1 === 1,
-          `localStorage holds the game (${entries.length} KEY_ entries, KEY_HAVEITEM1=1)`);
+    check(entries.length > 90 && JSON.parse(saved).KEY_HAVEITEM6 === 1,
+          `localStorage holds the game (${entries.length} KEY_ entries, KEY_HAVEITEM6=1)`);
 
     await phone.page.reload();
     await phone.waitForScene('TitleScene');
-    check((await phone.stored('KEY_HAVEITEM1')) === 1, 'after a reload the store reads the item back');
+    check((await phone.stored('KEY_HAVEITEM6')) === 1, 'after a reload the store reads the item back');
     await phone.page.waitForTimeout(TITLE_SETTLED * 1000);
     check((await phone.touch(AT.continueGame)) === 1, 'a touch on CONTINUE is one tap');
     await phone.waitForScene('GameScene');
     await phone.page.waitForTimeout(2000);
     const back = await phone.shot(join(outDir, 'phone-continued.png'));
-    const slot = compare(first, back, phone.rect(SLOT1, 3));
+    const slot = compare(first, back, phone.rect(SLOT6, 3));
     check(slot.over32 > slot.total * 0.05, `the continued game shows the held item in its slot (${share(slot.over32, slot.total)} pixels)`);
-    check((await phone.stored('KEY_HAVEITEM1')) === 1, 'the continued game still holds the item');
+    check((await phone.stored('KEY_HAVEITEM6')) === 1, 'the continued game still holds the item');
     const warnings = phone.logs.filter((l) => /^(error|pageerror)/.test(l));
     check(warnings.length === 0, `no errors on the page${warnings.length ? ': ' + warnings.join(' | ') : ''}`);
     await handheld.close();

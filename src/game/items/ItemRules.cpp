@@ -34,7 +34,12 @@ bool termHolds(const ItemManager& im, const MoveManager* moves, const Term& t) {
 }  // namespace
 
 bool holds(const ItemManager& im, const Condition& c) {
-  const MoveManager* moves = im.conect.getComponent<MoveManager>();
+  // The view controller is looked up only for rules that read a lock: most
+  // rules read item flags alone, and this runs for every rule every frame.
+  bool readsLock = false;
+  for (const Term& t : c.all) readsLock = readsLock || t.source == Term::Source::Lock;
+  for (const Term& t : c.any) readsLock = readsLock || t.source == Term::Source::Lock;
+  const MoveManager* moves = readsLock ? im.conect.getComponent<MoveManager>() : nullptr;
   bool used = false;
   for (const Term& t : c.all) {
     if (t.source == Term::Source::None) continue;
