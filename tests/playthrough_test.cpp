@@ -63,8 +63,8 @@ TEST_F(Playthrough, FromANewGameToTheEndingTwice) { play("playthrough"); }
 // process on the same store continues, lowers the ladder at once (which
 // blocks sixteen tap areas for good) and still reaches the ending.
 TEST_F(Playthrough, StoppedHalfWayAndContinuedByANewProcessWithTheLadderDownAtOnce) {
-  play("playthrough_part1");
-  play("playthrough_part2");
+  play("playthrough_first_half");
+  play("playthrough_second_half");
 }
 
 }  // namespace
