@@ -26,13 +26,23 @@ class KeyTable {
 
   // Index of the entry for key, or kNone.
   uint32_t find(std::string_view key) const {
-    CacheSlot& slot = cache_[slotOf(key.data())];
-    if (slot.data == key.data() && slot.size == key.size() && slot.index < entries_.size() &&
-        std::memcmp(entries_[slot.index].key.data(), key.data(), key.size()) == 0)
-      return slot.index;
+    const std::size_t home = slotOf(key.data());
+    for (std::size_t probe = 0; probe < kProbes; ++probe) {
+      const CacheSlot& slot = cache_[(home + probe) % kCacheSize];
+      if (slot.data == key.data() && slot.size == key.size() && slot.index < entries_.size() &&
+          sameText(entries_[slot.index].key, key))
+        return slot.index;
+    }
     auto it = byName_.find(key);
     if (it == byName_.end()) return kNone;
-    slot = {key.data(), key.size(), it->second};
+    // Remember the address in a free slot near its home, else in the home.
+    std::size_t at = home;
+    for (std::size_t probe = 0; probe < kProbes; ++probe)
+      if (!cache_[(home + probe) % kCacheSize].data) {
+        at = (home + probe) % kCacheSize;
+        break;
+      }
+    cache_[at] = {key.data(), key.size(), it->second};
     return it->second;
   }
 
@@ -64,6 +74,10 @@ class KeyTable {
     uint32_t index;
   };
   static constexpr std::size_t kCacheSize = 1024;
+  static constexpr std::size_t kProbes = 4;
+  static bool sameText(const std::string& stored, std::string_view key) {
+    return std::memcmp(stored.data(), key.data(), key.size()) == 0;
+  }
   static std::size_t slotOf(const char* p) {
     return (reinterpret_cast<std::uintptr_t>(p) * 0x9E3779B97F4A7C15ull >> 40) % kCacheSize;
   }
