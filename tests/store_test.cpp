@@ -235,3 +235,28 @@ TEST(MemoryStoreTest, SettingTheHeldValueKeepsTheEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stores find keys by the address of their text first; the same address
+// holding another text must still find the right entry, or none.
+TEST(MemoryStoreTest, AReusedKeyAddressWithOtherTextFindsTheRightEntry) {
+  fe::MemoryStore s;
+  char key[] = "KEY_T1OPEN";
+  s.setInt(key, 1);
+  key[5] = '2';  // now "KEY_T2OPEN", same address
+  EXPECT_FALSE(s.contains(key));
+  s.setInt(key, 7);
+  EXPECT_EQ(s.getInt("KEY_T1OPEN", 0), 1);
+  EXPECT_EQ(s.getInt(key, 0), 7);
+  key[5] = '1';
+  EXPECT_EQ(s.getInt(key, 0), 1);
+  // Many keys at once: every one reads back its own value.
+  std::vector<std::string> keys;
+  for (int i = 0; i < 2000; ++i) keys.push_back("KEY_" + std::to_string(i));
+  for (int i = 0; i < 2000; ++i) s.setInt(keys[static_cast<std::size_t>(i)], i);
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < 2000; ++i) ASSERT_EQ(s.getInt(keys[static_cast<std::size_t>(i)], -1), i);
+}
+
+}  // namespace
