@@ -14,8 +14,7 @@
 #include "platform/MemoryStore.h"
 #include "test_support.h"
 #include "title/TitleManager.h"
-#include "title/fadein.h"
-#include "title/fadeout.h"
+#include "title/CoverFade.h"
 
 namespace {
 

@@ -1,5 +1,9 @@
-// The alpha of a cover whose fade lasts fadetime seconds.
+// The title's covers. `fadein` fades away: fully opaque when its object is
+// first shown, fully clear once fadetime has passed. `fadeout` is the same run
+// backwards: clear at first, opaque at the end. Neither hides its own object.
 #pragma once
+
+#include "platform/Component.h"
 
 namespace game {
 
@@ -10,5 +14,24 @@ inline float coverAlpha(float time, float fadetime) {
   const float a = time / fadetime;
   return a < 0 ? 0.0f : (a > 1 ? 1.0f : a);
 }
+
+template <bool kStartsOpaque>
+class CoverFade : public fe::Component {
+ public:
+  static const fe::ComponentType& type();
+  const fe::ComponentType& componentType() const override { return type(); }
+  void Start() override;
+  void Update(float dt) override;
+
+  // Length of the fade in seconds, a scene setting.
+  float fadetime = 0;
+
+ private:
+  fe::Image* image = nullptr;
+  float time = 0;
+};
+
+using fadein = CoverFade<true>;
+using fadeout = CoverFade<false>;
 
 }  // namespace game
