@@ -130,6 +130,10 @@ TEST_F(LoaderTest, MistakesAreRejectedWithFileObjectAndField) {
       {"unknown object key", replaced(ok, "\"size\": [100, 100]", "\"sise\": [100, 100]"),
        "object 'root': unknown object key 'sise'"},
       {"bad colour", replaced(ok, "#00ff0080", "#00ff0"), "object 'lamp': colour '#00ff0' must be"},
+      {"number too large to read", replaced(ok, "\"size\": [100, 100]", "\"size\": [1e440, 100]"),
+       "s/10_objects.json: malformed JSON"},
+      {"number out of range", replaced(ok, "\"size\": [100, 100]", "\"size\": [1e30, 100]"),
+       "object 'root': size is out of range"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -38,6 +38,7 @@ double toNumber(const std::string& s, const char* what) {
   double v = std::strtod(s.c_str(), &end);
   if (s.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v))
     fail(std::string(what) + " must be a number: '" + s + "'");
+  if (std::fabs(v) > 1e9) fail(std::string(what) + " is out of range: '" + s + "'");
   return v;
 }
 

@@ -37,9 +37,16 @@ void onlyKeys(const json& j, std::initializer_list<const char*> allowed, const W
   }
 }
 
+// Scene numbers are screen units, seconds and hertz: anything beyond a float's
+// comfortable range is a typing mistake, and casting it would be undefined.
+constexpr double kLargestNumber = 1e9;
+
 float number(const json& j, const Where& at, const char* what) {
   if (!j.is_number()) at.fail(std::string(what) + " must be a number");
-  return j.get<float>();
+  const double v = j.get<double>();
+  if (!(v >= -kLargestNumber && v <= kLargestNumber))
+    at.fail(std::string(what) + " is out of range (at most 1e9 either way)");
+  return static_cast<float>(v);
 }
 
 std::vector<float> numbers(const json& j, std::size_t minN, std::size_t maxN, const Where& at,
@@ -183,7 +190,7 @@ class Parser {
       json j;
       try {
         j = json::parse(f.text);
-      } catch (const json::parse_error& e) {
+      } catch (const json::exception& e) {  // parse errors and numbers too large to read
         throw SceneError(f.path + ": malformed JSON: " + e.what());
       }
       Where at{f.path, "", ""};
@@ -427,7 +434,7 @@ class Parser {
     };
     switch (info.kind) {
       case FieldKind::Int: return toInt(j);
-      case FieldKind::Float: expect(j.is_number()); return j.get<float>();
+      case FieldKind::Float: expect(j.is_number()); return number(j, at, "value");
       case FieldKind::Bool: expect(j.is_boolean()); return j.get<bool>();
       case FieldKind::String: expect(j.is_string()); return j.get<std::string>();
       case FieldKind::OptString:
@@ -438,7 +445,7 @@ class Parser {
       case FieldKind::Clip: return toClip(j);
       case FieldKind::IntArray: return array(toInt);
       case FieldKind::FloatArray:
-        return array([&](const json& v) { expect(v.is_number()); return v.get<float>(); });
+        return array([&](const json& v) { expect(v.is_number()); return number(v, at, "value"); });
       case FieldKind::ObjectArray: return array(toObject);
       case FieldKind::SpriteArray: return array(toSprite);
       case FieldKind::ClipArray: return array(toClip);
