@@ -44,6 +44,31 @@ TEST_F(Ending, FourStepsAtZeroFourAndAHalfEightAndAHalfTwelveAndAHalfSeconds) {
   EXPECT_EQ(engine().sceneName(), "GameScene");
 }
 
+// The game darkens to black before the clear picture is placed, and the
+// clear picture then comes out of the black: both covers fade on the clock.
+TEST_F(Ending, TheGameFadesOutAndTheClearPictureFadesIn) {
+  auto alpha = [&](const char* name) { return obj(name).get()->image()->color.a; };
+  struct Mark {
+    double at;  // seconds after the door touch
+    float fadeout, fadein;  // cover alphas, -1 where the cover is not shown yet
+  };
+  const std::vector<Mark> marks = {{0.5, 0.125f, -1}, {2.0, 0.5f, -1},  {4.2, 1.0f, -1},
+                                   {5.25, 1.0f, 0.75f}, {6.0, 1.0f, 0.5f}, {8.0, 1.0f, 0.0f}};
+  mm().t12open = 1;
+  mm().AApushButton_Door();
+  double at = 0;
+  for (const Mark& m : marks) {
+    SCOPED_TRACE(m.at);
+    wait(m.at - at);
+    at = m.at;
+    EXPECT_NEAR(alpha("Clear_fadeout"), m.fadeout, 0.03);
+    EXPECT_EQ(obj("Clear_fadein").activeSelf(), m.fadein >= 0);
+    if (m.fadein >= 0) {
+      EXPECT_NEAR(alpha("Clear_fadein"), m.fadein, 0.03);
+    }
+  }
+}
+
 // Each step only shows or places; the test takes every change back at once,
 // so each object's list holds one time per step that reached it.
 TEST_F(Ending, ASecondDoorTouchRunsASecondTimelineFromThatTouch) {
