@@ -7,10 +7,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/WrittenProgress.h"
 #include "platform/Component.h"
 
 namespace game {
 
+namespace rules {
+struct Facts;
+}
 class MoveManager;
 class ButtonPassManager;
 
@@ -96,6 +100,10 @@ class ItemManager : public fe::Component {
   void loadProgress();
   // Writes every stored value under its key; allocates nothing.
   void writeProgress();
+  // Frames skip nothing that the per-frame rules would redo; tests set it
+  // to compare every shortcut with the whole work.
+  bool deriveEveryFrame = false;
+  WrittenProgress<69> written_;
 
   // ---- controller links ----
   int32_t item_Flame_Set = 0;
@@ -179,7 +187,7 @@ class ItemManager : public fe::Component {
  private:
   void pickUp(int row);
   void selectSlot(int slot);
-  void showSpentMarks();
+  void showSpentMarks(const rules::Facts& facts);
   void showIcons();
 
  public:
@@ -281,11 +289,11 @@ class ItemManager : public fe::Component {
   std::vector<const fe::Sprite*> Coin_Sp3;                    // 4
 
  private:
-  void showPickupSpots();
-  void showWorldObjects();
-  void showReturnTrays();
+  void showPickupSpots(const rules::Facts& facts);
+  void showWorldObjects(const rules::Facts& facts);
+  void showReturnTrays(const rules::Facts& facts);
   void showSetSpotsAndSockets();
-  void showPedestal();
+  void showPedestal(const rules::Facts& facts);
 
  public:
   // ---- item use ----

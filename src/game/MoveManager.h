@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/WrittenProgress.h"
 #include "platform/Component.h"
 
 namespace game {
@@ -62,6 +63,10 @@ class MoveManager : public fe::Component {
   void writeProgress();
   // Adds the stored fields to the component's field table.
   static void describeProgress(fe::ComponentType& t);
+  // Frames skip nothing that the per-frame rules would redo; tests set it
+  // to compare every shortcut with the whole work.
+  bool deriveEveryFrame = false;
+  WrittenProgress<27> written_;
 
   // ---- views and display ----
   std::optional<std::string> wallNo;

@@ -57,12 +57,12 @@ class ObjectRef {
     return a.get() == b.get();
   }
 
-  void setActive(bool shown) const;
+  inline void setActive(bool shown) const;
   bool activeSelf() const;
-  void setLocalPosition(float x, float y, float z) const;
+  inline void setLocalPosition(float x, float y, float z) const;
   Vec3 localPosition() const;
-  const Sprite* sprite() const;
-  void setSprite(const Sprite* sprite) const;
+  inline const Sprite* sprite() const;
+  inline void setSprite(const Sprite* sprite) const;
   Color color() const;
   void setColor(Color color) const;
   template <class C>
@@ -156,6 +156,22 @@ class GameObject {
   std::optional<Button> button_;
   std::vector<std::unique_ptr<Component>> components_;
 };
+
+// The per-frame rules call these some hundred times a frame.
+void ObjectRef::setActive(bool shown) const {
+  if (GameObject* o = get()) o->setActive(shown);
+}
+void ObjectRef::setLocalPosition(float x, float y, float z) const {
+  if (GameObject* o = get()) o->setLocalPosition({x, y, z});
+}
+const Sprite* ObjectRef::sprite() const {
+  const GameObject* o = get();
+  return o && o->image() ? o->image()->sprite : nullptr;
+}
+void ObjectRef::setSprite(const Sprite* sprite) const {
+  GameObject* o = get();
+  if (o && o->image()) o->image()->sprite = sprite;
+}
 
 template <class C>
 C* ObjectRef::getComponent() const {

@@ -5,6 +5,8 @@
 #include "game/MoveManager.h"
 #include "game/items/ItemRules.h"
 
+#include <iterator>
+
 namespace game {
 namespace {
 
@@ -175,34 +177,52 @@ constexpr FramePosition kFramePositions[11] = {
 }  // namespace
 
 void ItemManager::Update(float) {
+  const Facts facts = factsOf(*this);
   Flame_Display();
-  showSpentMarks();
+  showSpentMarks(facts);
   showIcons();
-  showPickupSpots();
-  showWorldObjects();
-  showReturnTrays();
+  showPickupSpots(facts);
+  showWorldObjects(facts);
+  showReturnTrays(facts);
   writeProgress();
   showSetSpotsAndSockets();
-  showPedestal();
+  showPedestal(facts);
 }
 
-void ItemManager::showSpentMarks() {
+void ItemManager::showSpentMarks(const Facts& facts) {
   for (std::size_t k = 0; k < 10; ++k) {
     bool shown = false;
-    for (const Condition& clause : kSpentMarks[k].clauses) shown = shown || holds(*this, clause);
+    for (const Condition& clause : kSpentMarks[k].clauses) shown = shown || holds(facts, clause);
     at(Item_Kesi, k).setActive(shown);
   }
 }
 
 void ItemManager::showIcons() {
-  for (IconStep step : kIconSteps) {
-    for (const Slot& s : kSlots) {
-      const int entry = iconEntry(*this, s, step);
-      const auto& pictures = this->*s.pictures;
-      if (entry != kNoPicture && static_cast<std::size_t>(entry) < pictures.size())
-        (this->*s.icon).setSprite(pictures[static_cast<std::size_t>(entry)]);
+  // The steps apply in order, slot by slot within a step, so a slot's picture
+  // is the one of the last step that gives it one: find that step from the
+  // back, then set the pictures in the same order as the steps would (two
+  // slots may share an icon object, and then the later one wins).
+  struct Chosen {
+    std::size_t step;
+    const fe::Sprite* picture;
+  };
+  constexpr std::size_t kNone = std::size(kIconSteps);
+  Chosen chosen[std::size(kSlots)];
+  for (std::size_t k = 0; k < std::size(kSlots); ++k) {
+    const Slot& s = kSlots[k];
+    const auto& pictures = this->*s.pictures;
+    chosen[k] = {kNone, nullptr};
+    for (std::size_t n = std::size(kIconSteps); n-- > 0;) {
+      const int entry = iconEntry(*this, s, kIconSteps[n]);
+      if (entry != kNoPicture && static_cast<std::size_t>(entry) < pictures.size()) {
+        chosen[k] = {n, pictures[static_cast<std::size_t>(entry)]};
+        break;
+      }
     }
   }
+  for (std::size_t n = 0; n < std::size(kIconSteps); ++n)
+    for (std::size_t k = 0; k < std::size(kSlots); ++k)
+      if (chosen[k].step == n) (this->*kSlots[k].icon).setSprite(chosen[k].picture);
 }
 
 void ItemManager::pickUp(int row) {

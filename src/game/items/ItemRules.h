@@ -17,27 +17,23 @@ struct Term {
   enum class Source : uint8_t { None, Item, Lock, Panel1, Panel2, Socket };
   Source source = Source::None;
   bool equal = true;  // false: holds when the value differs
+  uint8_t index = 0;  // panel element
   int32_t value = 0;
   int32_t ItemManager::*item = nullptr;
   int32_t MoveManager::*lock = nullptr;
-  std::size_t index = 0;
 };
 
-constexpr Term is(int32_t ItemManager::*f, int32_t v) { return {Term::Source::Item, true, v, f, nullptr, 0}; }
+constexpr Term is(int32_t ItemManager::*f, int32_t v) { return {Term::Source::Item, true, 0, v, f, nullptr}; }
 constexpr Term isNot(int32_t ItemManager::*f, int32_t v) {
-  return {Term::Source::Item, false, v, f, nullptr, 0};
+  return {Term::Source::Item, false, 0, v, f, nullptr};
 }
 constexpr Term lockIs(int32_t MoveManager::*f, int32_t v) {
-  return {Term::Source::Lock, true, v, nullptr, f, 0};
+  return {Term::Source::Lock, true, 0, v, nullptr, f};
 }
-constexpr Term panel1Is(std::size_t i, int32_t v) {
-  return {Term::Source::Panel1, true, v, nullptr, nullptr, i};
-}
-constexpr Term panel2Is(std::size_t i, int32_t v) {
-  return {Term::Source::Panel2, true, v, nullptr, nullptr, i};
-}
+constexpr Term panel1Is(uint8_t i, int32_t v) { return {Term::Source::Panel1, true, i, v, nullptr, nullptr}; }
+constexpr Term panel2Is(uint8_t i, int32_t v) { return {Term::Source::Panel2, true, i, v, nullptr, nullptr}; }
 // Any of the three coin sockets holds v.
-constexpr Term socketHolds(int32_t v) { return {Term::Source::Socket, true, v, nullptr, nullptr, 0}; }
+constexpr Term socketHolds(int32_t v) { return {Term::Source::Socket, true, 0, v, nullptr, nullptr}; }
 
 // Every used term of `all` holds and, when `any` has used terms, at least one
 // of them holds. A condition without any used term never holds.
@@ -46,6 +42,18 @@ struct Condition {
   Term any[2] = {};
 };
 
+// What the terms read: the item controller and the view controller it links
+// to (null without one: every lock then reads closed).
+struct Facts {
+  const ItemManager& items;
+  const MoveManager* moves;
+};
+
+// The facts of the item controller, its view controller looked up once.
+Facts factsOf(const ItemManager& im);
+
+bool holds(const Facts& f, const Condition& c);
+// The same, looking up the view controller only when a term reads a lock.
 bool holds(const ItemManager& im, const Condition& c);
 
 // Element i of an array the scene supplies; an empty handle or 0 past its end.
