@@ -310,9 +310,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-        nanos[r.run_name.function_name].push_back(r.GetAdjustedRealTime() * multiplier(r.time_unit));
+    // With --benchmark_report_aggregates_only only the aggregates arrive.
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      const double ns = r.GetAdjustedRealTime() * multiplier(r.time_unit);
+      if (r.run_type == Run::RT_Iteration) nanos[r.run_name.function_name].push_back(ns);
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") medians[r.run_name.function_name] = ns;
+    }
   }
   static double multiplier(benchmark::TimeUnit u) {
     switch (u) {
@@ -325,6 +329,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   // The median of a benchmark's repetitions, or 0 when it did not run.
   double median(const std::string& name) const {
+    if (auto m = medians.find(name); m != medians.end()) return m->second;
     auto it = nanos.find(name);
     if (it == nanos.end() || it->second.empty()) return 0;
     std::vector<double> v = it->second;
@@ -333,6 +338,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
   }
   std::map<std::string, std::vector<double>> nanos;
+  std::map<std::string, double> medians;
 };
 
 }  // namespace

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "game/RuleInputs.h"
 #include "game/WrittenProgress.h"
 #include "platform/Component.h"
 
@@ -100,10 +102,13 @@ class ItemManager : public fe::Component {
   void loadProgress();
   // Writes every stored value under its key; allocates nothing.
   void writeProgress();
-  // Frames skip nothing that the per-frame rules would redo; tests set it
-  // to compare every shortcut with the whole work.
+  // Whether the store still holds what writeProgress last wrote.
+  bool storeHoldsProgress() const;
+  // The per-frame rules skip a frame only when it provably would change
+  // nothing (see RuleInputs); true runs them whole every frame, for tests
+  // that compare the two.
   bool deriveEveryFrame = false;
-  WrittenProgress<69> written_;
+  WrittenProgress<69> writtenProgress;
 
   // ---- controller links ----
   int32_t item_Flame_Set = 0;
@@ -111,6 +116,7 @@ class ItemManager : public fe::Component {
   fe::AudioSource audioSource;
   fe::ObjectRef conect;
   fe::ObjectRef conect2;
+  std::unique_ptr<RuleInputs> ruleInputs_ = std::make_unique<RuleInputs>();
 
   // ---- inventory ----
   // Slot k shows item k, then k+10, then k+20 (slot 8: 8, the pair 18a/18b,
@@ -187,6 +193,11 @@ class ItemManager : public fe::Component {
  private:
   void pickUp(int row);
   void selectSlot(int slot);
+  // Remembers what the per-frame rules read (see RuleInputs).
+  void rememberRuleInputs();
+  // Watch the objects the inventory's (the world's) rules set and list the
+  // view controller's flags they read.
+  void rememberInventoryRules(RuleInputs& in, const MoveManager* moves);
   void showSpentMarks(const rules::Facts& facts);
   void showIcons();
 
@@ -289,6 +300,7 @@ class ItemManager : public fe::Component {
   std::vector<const fe::Sprite*> Coin_Sp3;                    // 4
 
  private:
+  void rememberWorldRules(RuleInputs& in, const MoveManager* moves);
   void showPickupSpots(const rules::Facts& facts);
   void showWorldObjects(const rules::Facts& facts);
   void showReturnTrays(const rules::Facts& facts);

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "game/RuleInputs.h"
 #include "game/WrittenProgress.h"
 #include "platform/Component.h"
 
@@ -61,12 +63,15 @@ class MoveManager : public fe::Component {
   void loadProgress();
   // Writes every stored field under its key; allocates nothing.
   void writeProgress();
+  // Whether the store still holds what writeProgress last wrote.
+  bool storeHoldsProgress() const;
   // Adds the stored fields to the component's field table.
   static void describeProgress(fe::ComponentType& t);
-  // Frames skip nothing that the per-frame rules would redo; tests set it
-  // to compare every shortcut with the whole work.
+  // The per-frame rules skip a frame only when it provably would change
+  // nothing (see RuleInputs); true runs them whole every frame, for tests
+  // that compare the two.
   bool deriveEveryFrame = false;
-  WrittenProgress<27> written_;
+  WrittenProgress<27> writtenProgress;
 
   // ---- views and display ----
   std::optional<std::string> wallNo;
@@ -88,6 +93,13 @@ class MoveManager : public fe::Component {
   // Places the view canvas on the cell of wallNo; an unknown name (or null)
   // leaves it where it is.
   void Display();
+
+ private:
+  void showViews();
+  void rememberRuleInputs();
+  std::unique_ptr<RuleInputs> ruleInputs_ = std::make_unique<RuleInputs>();
+
+ public:
 
   // ---- back and arrow buttons ----
   int32_t Back2_In = 0;

@@ -33,7 +33,7 @@ Vec3 ObjectRef::localPosition() const {
   return o ? o->localPosition() : Vec3{};
 }
 Color ObjectRef::color() const {
-  GameObject* o = get();
+  const GameObject* o = get();
   return o && o->image() ? o->image()->color : Color{};
 }
 void ObjectRef::setColor(Color color) const {

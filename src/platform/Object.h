@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -108,12 +109,21 @@ class GameObject {
   void setParent(ObjectRef parent) { parent_ = parent; }
 
   bool activeSelf() const { return active_; }
-  void setActive(bool shown) { active_ = shown; }
+  void setActive(bool shown) {
+    if (active_ == shown) return;
+    active_ = shown;
+    noteWrite();
+  }
   // Shown itself and every ancestor shown.
   bool activeInHierarchy() const;
 
   Vec3 localPosition() const { return position_; }
-  void setLocalPosition(Vec3 p) { position_ = p; }
+  void setLocalPosition(Vec3 p) {
+    // Bit for bit: 0 and -0 print differently.
+    if (std::memcmp(&position_, &p, sizeof p) == 0) return;
+    position_ = p;
+    noteWrite();
+  }
   Vec3 worldPosition() const;  // sum of own and ancestors' local positions
 
   Vec2 size() const { return size_; }
@@ -123,9 +133,26 @@ class GameObject {
   bool clipsChildren() const { return clipsChildren_; }
   void setClipsChildren(bool clip) { clipsChildren_ = clip; }
 
-  Image* image() { return image_ ? &*image_ : nullptr; }
+  // The writable image counts as written (when watched) each time it is asked
+  // for; a pointer kept from it writes unseen.
+  Image* image() {
+    if (!image_) return nullptr;
+    noteWrite();
+    return &*image_;
+  }
   const Image* image() const { return image_ ? &*image_ : nullptr; }
-  void setImage(Image image) { image_ = image; }
+  void setImage(Image image) {
+    image_ = image;
+    noteWrite();
+  }
+  void setSprite(const Sprite* sprite) {
+    if (!image_ || image_->sprite == sprite) return;
+    image_->sprite = sprite;
+    noteWrite();
+  }
+
+  // Whether Engine::watch was called for this object.
+  bool watched() const { return watchedWrites_ != nullptr; }
 
   Button* button() { return button_ ? &*button_ : nullptr; }
   const Button* button() const { return button_ ? &*button_ : nullptr; }
@@ -143,6 +170,9 @@ class GameObject {
 
  private:
   friend class Engine;
+  void noteWrite() {
+    if (watchedWrites_) ++*watchedWrites_;
+  }
   std::string name_;
   Engine* engine_;
   ObjectRef self_;
@@ -150,6 +180,7 @@ class GameObject {
   bool active_ = true;
   bool clipsChildren_ = false;
   bool keep_ = false;
+  uint64_t* watchedWrites_ = nullptr;  // the engine's count, once watched
   Vec3 position_;
   Vec2 size_;
   std::optional<Image> image_;
@@ -169,8 +200,7 @@ const Sprite* ObjectRef::sprite() const {
   return o && o->image() ? o->image()->sprite : nullptr;
 }
 void ObjectRef::setSprite(const Sprite* sprite) const {
-  GameObject* o = get();
-  if (o && o->image()) o->image()->sprite = sprite;
+  if (GameObject* o = get()) o->setSprite(sprite);
 }
 
 template <class C>

@@ -177,6 +177,13 @@ constexpr FramePosition kFramePositions[11] = {
 }  // namespace
 
 void ItemManager::Update(float) {
+  if (!deriveEveryFrame && ruleInputs_->unchanged(engine().watchedWrites())) {
+    // The stored fields are as they were written then: only another store
+    // revision needs the writes.
+    if (!storeHoldsProgress()) writeProgress();
+    return;
+  }
+  writeProgress();
   const Facts facts = factsOf(*this);
   Flame_Display();
   showSpentMarks(facts);
@@ -184,9 +191,33 @@ void ItemManager::Update(float) {
   showPickupSpots(facts);
   showWorldObjects(facts);
   showReturnTrays(facts);
-  writeProgress();
   showSetSpotsAndSockets();
   showPedestal(facts);
+  rememberRuleInputs();
+}
+
+// The rules read this controller and the view controller's lock flags, and no
+// object; each table's routine watches what its rules set and lists the lock
+// flags they read.
+void ItemManager::rememberRuleInputs() {
+  RuleInputs& in = *ruleInputs_;
+  in.start();
+  in.addComponent(*this, sizeof *this);
+  const MoveManager* moves = conect.getComponent<MoveManager>();
+  // Watched, so the flags listed stay safe to read while the count stays.
+  if (moves) watch(engine(), conect);
+  rememberInventoryRules(in, moves);
+  rememberWorldRules(in, moves);
+  in.finish(engine().watchedWrites());
+}
+
+void ItemManager::rememberInventoryRules(RuleInputs& in, const MoveManager* moves) {
+  for (std::size_t k = 0; k < 10; ++k) watch(engine(), at(Item_Kesi, k));
+  for (const Slot& s : kSlots) watch(engine(), this->*s.icon);
+  watch(engine(), Item_Flame);
+  if (moves)
+    for (const SpentMark& m : kSpentMarks)
+      for (const Condition& clause : m.clauses) addLocksRead(in, *moves, clause);
 }
 
 void ItemManager::showSpentMarks(const Facts& facts) {

@@ -9,6 +9,8 @@
 
 #include "game/ItemManager.h"
 #include "game/MoveManager.h"
+#include "game/RuleInputs.h"
+#include "platform/Engine.h"
 
 namespace game::rules {
 
@@ -63,6 +65,19 @@ inline fe::ObjectRef at(const std::vector<fe::ObjectRef>& v, std::size_t i) {
 inline int32_t at(const std::vector<int32_t>& v, std::size_t i) { return i < v.size() ? v[i] : 0; }
 inline const fe::Sprite* at(const std::vector<const fe::Sprite*>& v, std::size_t i) {
   return i < v.size() ? v[i] : nullptr;
+}
+
+// Lists each lock flag the condition reads as an input of the rules.
+inline void addLocksRead(RuleInputs& in, const MoveManager& moves, const Condition& c) {
+  for (const Term& t : c.all)
+    if (t.source == Term::Source::Lock) in.add(&(moves.*t.lock), sizeof(int32_t));
+  for (const Term& t : c.any)
+    if (t.source == Term::Source::Lock) in.add(&(moves.*t.lock), sizeof(int32_t));
+}
+
+// Watches the object a handle names, when there is one (see Engine::watch).
+inline void watch(fe::Engine& engine, const fe::ObjectRef& r) {
+  if (fe::GameObject* o = r.get()) engine.watch(*o);
 }
 
 }  // namespace game::rules

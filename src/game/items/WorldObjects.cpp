@@ -139,6 +139,14 @@ void showAll(const Facts& facts, const Shown (&rows)[N]) {
   }
 }
 
+template <std::size_t N>
+void rememberAll(IM& im, RuleInputs& in, const MoveManager* moves, const Shown (&rows)[N]) {
+  for (const Shown& r : rows) {
+    watch(im.engine(), r.object ? im.*r.object : at(im.*r.array, r.index));
+    if (moves) addLocksRead(in, *moves, r.when);
+  }
+}
+
 constexpr std::size_t kSetSpots = 6;
 constexpr std::size_t kSockets = 3;
 constexpr std::size_t kSocketPictures = 4;  // empty, then the token of slot 7, 8 or 9
@@ -151,6 +159,15 @@ void ItemManager::showPickupSpots(const Facts& facts) { showAll(facts, kPickupSp
 void ItemManager::showWorldObjects(const Facts& facts) { showAll(facts, kWorldObjects); }
 void ItemManager::showReturnTrays(const Facts& facts) { showAll(facts, kReturnTrays); }
 void ItemManager::showPedestal(const Facts& facts) { showAll(facts, kPedestal); }
+
+void ItemManager::rememberWorldRules(RuleInputs& in, const MoveManager* moves) {
+  rememberAll(*this, in, moves, kPickupSpots);
+  rememberAll(*this, in, moves, kWorldObjects);
+  rememberAll(*this, in, moves, kReturnTrays);
+  rememberAll(*this, in, moves, kPedestal);
+  for (std::size_t n = 0; n < kSetSpots; ++n) watch(engine(), rules::at(Set_Go, n));
+  for (std::size_t n = 0; n < kSockets; ++n) watch(engine(), rules::at(Coin_Go, n));
+}
 
 void ItemManager::showSetSpotsAndSockets() {
   for (std::size_t n = 0; n < kSetSpots; ++n) rules::at(Set_Go, n).setActive(rules::at(Set_In, n) != 0);

@@ -195,12 +195,18 @@ static_assert(std::size(kItemEntries) == 69);
 }  // namespace
 
 void MoveManager::loadProgress() { loadEntries(*this, store(), kMoveEntries); }
-void MoveManager::writeProgress() { writeEntries(*this, store(), kMoveEntries, written_); }
+void MoveManager::writeProgress() { writeEntries(*this, store(), kMoveEntries, writtenProgress); }
+bool MoveManager::storeHoldsProgress() const {
+  return writtenProgress.revision != 0 && store().revision() == writtenProgress.revision;
+}
 void MoveManager::All() { clearEntries(*this, kMoveEntries); }
 void MoveManager::describeProgress(fe::ComponentType& t) { describeEntries(t, kMoveEntries); }
 
 void ItemManager::loadProgress() { loadEntries(*this, store(), kItemEntries); }
-void ItemManager::writeProgress() { writeEntries(*this, store(), kItemEntries, written_); }
+void ItemManager::writeProgress() { writeEntries(*this, store(), kItemEntries, writtenProgress); }
+bool ItemManager::storeHoldsProgress() const {
+  return writtenProgress.revision != 0 && store().revision() == writtenProgress.revision;
+}
 void ItemManager::All() { clearEntries(*this, kItemEntries); }
 
 void ItemManager::Start() {
