@@ -108,6 +108,7 @@ class ItemManager : public fe::Component {
   // nothing (see RuleInputs); true runs them whole every frame, for tests
   // that compare the two.
   bool deriveEveryFrame = false;
+  const RuleInputs& ruleInputs() const { return *ruleInputs_; }
   WrittenProgress<69> writtenProgress;
 
   // ---- controller links ----
@@ -116,7 +117,6 @@ class ItemManager : public fe::Component {
   fe::AudioSource audioSource;
   fe::ObjectRef conect;
   fe::ObjectRef conect2;
-  std::unique_ptr<RuleInputs> ruleInputs_ = std::make_unique<RuleInputs>();
 
   // ---- inventory ----
   // Slot k shows item k, then k+10, then k+20 (slot 8: 8, the pair 18a/18b,
@@ -195,6 +195,7 @@ class ItemManager : public fe::Component {
   void selectSlot(int slot);
   // Remembers what the per-frame rules read (see RuleInputs).
   void rememberRuleInputs();
+  std::unique_ptr<RuleInputs> ruleInputs_ = std::make_unique<RuleInputs>();
   // Watch the objects the inventory's (the world's) rules set and list the
   // view controller's flags they read.
   void rememberInventoryRules(RuleInputs& in, const MoveManager* moves);

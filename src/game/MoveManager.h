@@ -71,6 +71,7 @@ class MoveManager : public fe::Component {
   // nothing (see RuleInputs); true runs them whole every frame, for tests
   // that compare the two.
   bool deriveEveryFrame = false;
+  const RuleInputs& ruleInputs() const { return *ruleInputs_; }
   WrittenProgress<27> writtenProgress;
 
   // ---- views and display ----

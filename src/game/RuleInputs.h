@@ -35,8 +35,11 @@ class RuleInputs {
       if (!same(r, kept)) return false;
       kept += r.size;
     }
+    ++skips_;
     return true;
   }
+  // How many times unchanged() found everything as remembered.
+  uint64_t skips() const { return skips_; }
 
   // Remembering: start, list the regions, finish with the engine's count.
   void start() {
@@ -85,6 +88,7 @@ class RuleInputs {
   std::vector<Region> regions_;
   std::vector<unsigned char> kept_;
   uint64_t watchedWrites_ = 0;
+  mutable uint64_t skips_ = 0;
   bool valid_ = false;
 };
 
