@@ -23,7 +23,8 @@ namespace {
 
 using fe::test::testScenes;
 
-const std::filesystem::path kScripts = std::filesystem::path(FE_TEST_DATA_DIR).parent_path() / "tests" / "scripts";
+const std::filesystem::path kScripts =
+    std::filesystem::path(FE_TEST_DATA_DIR).parent_path() / "tests" / "scripts";
 
 std::string slurp(const std::filesystem::path& p) {
   std::ifstream in(p);
@@ -84,7 +85,8 @@ class Twins {
     for (std::size_t k = 0; k < a.size(); ++k) {
       const fe::GameObject& x = *a[k];
       const fe::GameObject& y = *b[k];
-      const std::string where = "frame " + std::to_string(frameCount) + " (" + context + "), object " + x.name();
+      const std::string where =
+          "frame " + std::to_string(frameCount) + " (" + context + "), object " + x.name();
       ASSERT_EQ(x.name(), y.name()) << where;
       ASSERT_EQ(x.activeSelf(), y.activeSelf()) << where;
       ASSERT_TRUE(sameBits(x.localPosition(), y.localPosition())) << where;
@@ -94,7 +96,8 @@ class Twins {
         ASSERT_EQ(x.image()->color, y.image()->color) << where;
       }
     }
-    ASSERT_EQ(fast.store().values(), full.store().values()) << "frame " << frameCount << " (" << context << ")";
+    ASSERT_EQ(fast.store().values(), full.store().values())
+        << "frame " << frameCount << " (" << context << ")";
   }
 
   Game fast, full;
@@ -160,7 +163,9 @@ const OutsideWrite kOutsideWrites[] = {
        im->item1[0] = im->item2[1];
      }},
     {"a handle pointed at another object",
-     [](Game& g) { g.controller<game::ItemManager>("ItemManager")->Item1_Ari = g.engine().find("Item2_Ari"); }},
+     [](Game& g) {
+       g.controller<game::ItemManager>("ItemManager")->Item1_Ari = g.engine().find("Item2_Ari");
+     }},
     {"the view named", [](Game& g) { g.controller<game::MoveManager>("MoveManager")->wallNo = "YANE"; }},
     {"the walkthrough page turned",
      [](Game& g) {
@@ -212,11 +217,24 @@ class RandomWriter {
 
   void step() {
     switch (pick(10)) {
-      case 0: case 1: case 2: case 3: tap(); break;
-      case 4: writeField(); break;
-      case 5: writeObject(); break;
-      case 6: writeStore(); break;
-      default: t_.frames(1 + pick(20)); break;
+      case 0:
+      case 1:
+      case 2:
+      case 3:
+        tap();
+        break;
+      case 4:
+        writeField();
+        break;
+      case 5:
+        writeObject();
+        break;
+      case 6:
+        writeStore();
+        break;
+      default:
+        t_.frames(1 + pick(20));
+        break;
     }
   }
 
@@ -354,8 +372,8 @@ class RandomWriter {
   void writeStore() {
     const auto& keys = fe::test::progressKeys();
     const std::string line = pick(40) == 0 ? std::string("store set KEY_OTHER 1")
-                                           : "store set " + keys[pick(static_cast<uint32_t>(keys.size()))] + " " +
-                                                 std::to_string(flagValue());
+                                           : "store set " + keys[pick(static_cast<uint32_t>(keys.size()))] +
+                                                 " " + std::to_string(flagValue());
     t_.context = line;
     t_.line(line);
   }
@@ -370,7 +388,8 @@ struct RandomCase {
 };
 
 TEST(FrameShortcut, RandomTapsAndOutsideWritesShowTheSameEveryFrame) {
-  const RandomCase cases[] = {{"GameScene", 1}, {"GameScene", 2}, {"playthrough_first_half", 3}, {"TitleScene", 4}};
+  const RandomCase cases[] = {
+      {"GameScene", 1}, {"GameScene", 2}, {"playthrough_first_half", 3}, {"TitleScene", 4}};
   for (const RandomCase& c : cases) {
     SCOPED_TRACE(std::string(c.start) + " seed " + std::to_string(c.seed));
     Twins t;

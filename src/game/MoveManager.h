@@ -101,7 +101,6 @@ class MoveManager : public fe::Component {
   std::unique_ptr<RuleInputs> ruleInputs_ = std::make_unique<RuleInputs>();
 
  public:
-
   // ---- back and arrow buttons ----
   int32_t Back2_In = 0;
   // Clears the puzzle counter, then leads to the parent view of wallNo.

@@ -30,9 +30,15 @@ void RuleInputs::addComponent(const fe::Component& c, std::size_t size) {
       case fe::FieldKind::OptString:
         if (const auto& s = *static_cast<const std::optional<std::string>*>(at)) add(s->data(), s->size());
         break;
-      case fe::FieldKind::IntArray: addContents(*this, *static_cast<const std::vector<int32_t>*>(at)); break;
-      case fe::FieldKind::FloatArray: addContents(*this, *static_cast<const std::vector<float>*>(at)); break;
-      case fe::FieldKind::ObjectArray: addContents(*this, *static_cast<const std::vector<fe::ObjectRef>*>(at)); break;
+      case fe::FieldKind::IntArray:
+        addContents(*this, *static_cast<const std::vector<int32_t>*>(at));
+        break;
+      case fe::FieldKind::FloatArray:
+        addContents(*this, *static_cast<const std::vector<float>*>(at));
+        break;
+      case fe::FieldKind::ObjectArray:
+        addContents(*this, *static_cast<const std::vector<fe::ObjectRef>*>(at));
+        break;
       case fe::FieldKind::SpriteArray:
         addContents(*this, *static_cast<const std::vector<const fe::Sprite*>*>(at));
         break;

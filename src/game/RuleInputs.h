@@ -71,12 +71,15 @@ class RuleInputs {
   // per region would cost more than the comparison.
   static bool same(const Region& r, const unsigned char* kept) {
     switch (r.size) {
-      case 4: return load<uint32_t>(r.at) == load<uint32_t>(kept);
-      case 8: return load<uint64_t>(r.at) == load<uint64_t>(kept);
+      case 4:
+        return load<uint32_t>(r.at) == load<uint32_t>(kept);
+      case 8:
+        return load<uint64_t>(r.at) == load<uint64_t>(kept);
       case 16:
         return load<uint64_t>(r.at) == load<uint64_t>(kept) &&
                load<uint64_t>(static_cast<const unsigned char*>(r.at) + 8) == load<uint64_t>(kept + 8);
-      default: return std::memcmp(r.at, kept, r.size) == 0;
+      default:
+        return std::memcmp(r.at, kept, r.size) == 0;
     }
   }
   template <class T>

@@ -2,8 +2,8 @@
 // (headless, SDL, web) provides its own implementation.
 #pragma once
 
-#include <cstddef>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 

@@ -1,11 +1,11 @@
 // The inventory: item pickups, the ten slots with their stage icons and spent
 // marks, the selection and its frame, and the per-frame update as a whole.
+#include <iterator>
+
 #include "game/ButtonPassManager.h"
 #include "game/ItemManager.h"
 #include "game/MoveManager.h"
 #include "game/items/ItemRules.h"
-
-#include <iterator>
 
 namespace game {
 namespace {

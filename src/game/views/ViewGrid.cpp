@@ -8,8 +8,8 @@
 #include "game/ButtonPassManager.h"
 #include "game/ItemManager.h"
 #include "game/MoveManager.h"
-#include "platform/Engine.h"
 #include "game/views/ViewTables.h"
+#include "platform/Engine.h"
 
 namespace game {
 namespace views {
@@ -114,9 +114,9 @@ void MoveManager::Update(float) {
   writeProgress();
   showViews();
   // Every object showViews sets or reads.
-  for (const fe::ObjectRef* r : {&PMove_Go, &LeftRightBack, &BGM, &No_Back, &Hasigo_Go, &HasigoHiki_Go, &Hanabi_Go,
-                                 &HanabiHiki_Go, &Yumiya_Go, &Kouryaku_Go, &KouryakuPageButton1_Go,
-                                 &KouryakuPageButton2_Go})
+  for (const fe::ObjectRef* r :
+       {&PMove_Go, &LeftRightBack, &BGM, &No_Back, &Hasigo_Go, &HasigoHiki_Go, &Hanabi_Go, &HanabiHiki_Go,
+        &Yumiya_Go, &Kouryaku_Go, &KouryakuPageButton1_Go, &KouryakuPageButton2_Go})
     if (fe::GameObject* o = r->get()) engine().watch(*o);
   rememberRuleInputs();
 }
@@ -130,8 +130,8 @@ void MoveManager::rememberRuleInputs() {
   if (const ItemManager* item = conect2.getComponent<ItemManager>()) {
     // Watched, so the flags listed stay safe to read while the count stays.
     if (fe::GameObject* o = conect2.get()) engine().watch(*o);
-    for (const int32_t* flag : {&item->daizaneko_In, &item->daizaoke_In, &item->haveItem18a, &item->haveItem18b,
-                                &item->item_Flame_Set})
+    for (const int32_t* flag : {&item->daizaneko_In, &item->daizaoke_In, &item->haveItem18a,
+                                &item->haveItem18b, &item->item_Flame_Set})
       in.add(flag, sizeof *flag);
   }
   in.finish(engine().watchedWrites());
