@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "alloc_counter.h"
 #include "game/ItemManager.h"
 #include "game/MoveManager.h"
 #include "progress_keys.h"
@@ -131,6 +132,21 @@ TEST(FrameShortcut, TheCommittedPlaythroughShowsTheSameEveryFrame) {
   }
   // Most frames of a playthrough are waits: the shortcut must have been taken.
   EXPECT_GT(t.skipped(), static_cast<uint64_t>(t.frameCount)) << "of " << t.frameCount << " frames";
+}
+
+// The figure of the frame benchmark, as a check: a mid-game frame left idle
+// takes the shortcut and allocates nothing.
+TEST(FrameShortcut, AnIdleMidGameFrameSkipsTheRulesAndAllocatesNothing) {
+  Game g;
+  std::istringstream script(slurp(kScripts / "playthrough_first_half.console"));
+  std::ostringstream err;
+  ASSERT_EQ(g.console.run(script, err), 0) << err.str();
+  for (int i = 0; i < 10; ++i) g.engine().runFrame();
+  const uint64_t before = g.controller<game::ItemManager>("ItemManager")->ruleInputs().skips();
+  fe::test::startCountingAllocations();
+  for (int i = 0; i < 600; ++i) g.engine().runFrame();
+  EXPECT_EQ(fe::test::stopCountingAllocations(), 0u);
+  EXPECT_EQ(g.controller<game::ItemManager>("ItemManager")->ruleInputs().skips(), before + 600);
 }
 
 // One kind of outside change, made on a settled game whose rules are being

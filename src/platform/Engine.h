@@ -61,7 +61,8 @@ class Engine {
   // or image (and every destruction of one) adds to watchedWrites(): while the
   // count stays, every watched object holds what it held. Per-frame rules
   // watch the objects they set and read, to skip a frame that would redo what
-  // those objects already hold.
+  // those objects already hold. Code that changes objects other than through
+  // GameObject's setters (a restore of saved state) must add to the count.
   void watch(GameObject& object) { object.watchedWrites_ = &watchedWrites_; }
   uint64_t watchedWrites() const { return watchedWrites_; }
 
