@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "alloc_counter.h"
 #include "headless/Console.h"
 #include "headless/HeadlessGame.h"
 #include "loader/SceneLoader.h"
@@ -54,19 +56,52 @@ struct MapStore {
   void setInt(const std::string& key, int v) { values[key] = v; }
 };
 
-void BM_GameFrame(benchmark::State& state) {
+std::string slurp(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::filesystem::path scriptsDir() {
+  return std::filesystem::path(fe::defaultDataDir()).parent_path() / "tests" / "scripts";
+}
+
+// Runs frames of a game left idle, and counts the heap allocations they make.
+void runIdleFrames(benchmark::State& state, fe::Engine& engine) {
+  for (int i = 0; i < 10; ++i) engine.runFrame();
+  std::size_t allocations = 0;
+  for (auto _ : state) {
+    fe::test::startCountingAllocations();
+    engine.runFrame();
+    allocations += fe::test::stopCountingAllocations();
+  }
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+
+// An early frame: the shrine grounds with two locks open and one item held.
+void BM_GameFrame_Early(benchmark::State& state) {
   fe::HeadlessGame game(std::make_unique<fe::MemoryStore>());
   game.engine().loadSceneNow("GameScene");
   fe::Console console(game, std::cout);
   for (const char* line : {"set MoveManager.t1open 1", "set MoveManager.t2open 1", "set ItemManager.haveItem1 1"})
-    try {
-      console.execute(line);
-    } catch (const std::exception&) {
-    }
-  for (int i = 0; i < 10; ++i) game.engine().runFrame();
-  for (auto _ : state) game.engine().runFrame();
+    console.execute(line);
+  runIdleFrames(state, game.engine());
 }
-BENCHMARK(BM_GameFrame);
+BENCHMARK(BM_GameFrame_Early)->Repetitions(5);
+
+// A mid-game frame: the first half of the committed playthrough played by taps
+// (eight locks open, a full inventory, the cat figurine just taken), then idle.
+void BM_GameFrame_MidGame(benchmark::State& state) {
+  fe::HeadlessGame game(std::make_unique<fe::MemoryStore>());
+  std::ostringstream out, err;
+  fe::Console console(game, out);
+  std::istringstream script(slurp(scriptsDir() / "playthrough_first_half.console"));
+  if (console.run(script, err) != 0) return state.SkipWithError(("first half: " + err.str()).c_str());
+  runIdleFrames(state, game.engine());
+}
+BENCHMARK(BM_GameFrame_MidGame)->Repetitions(5);
 
 void BM_Store96_Unchanged(benchmark::State& state) {
   const std::string path = tempPath("fe_bench_a");
@@ -85,7 +120,7 @@ void BM_Store96_Unchanged(benchmark::State& state) {
   }
   std::filesystem::remove(path);
 }
-BENCHMARK(BM_Store96_Unchanged);
+BENCHMARK(BM_Store96_Unchanged)->Repetitions(5);
 
 void BM_Store96_OneChanged(benchmark::State& state) {
   const std::string path = tempPath("fe_bench_b");
@@ -115,7 +150,7 @@ void BM_Reference_MapStore96(benchmark::State& state) {
     benchmark::DoNotOptimize(store.values.size());
   }
 }
-BENCHMARK(BM_Reference_MapStore96);
+BENCHMARK(BM_Reference_MapStore96)->Repetitions(5);
 
 void BM_Reference_SqliteEverySet96(benchmark::State& state) {
   const std::string path = tempPath("fe_bench_c");
@@ -242,12 +277,9 @@ class TourWriter {
 };
 
 std::string playthroughScript(const std::shared_ptr<const fe::SceneLibrary>& scenes) {
-  const std::filesystem::path source = std::filesystem::path(fe::defaultDataDir()).parent_path();
-  std::ifstream in(source / "tests" / "scripts" / "playthrough.console");
-  if (!in) return TourWriter(scenes).write();
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  const std::filesystem::path script = scriptsDir() / "playthrough.console";
+  if (!std::filesystem::exists(script)) return TourWriter(scenes).write();
+  return slurp(script);
 }
 
 void BM_PlaythroughScript(benchmark::State& state) {
@@ -272,12 +304,19 @@ void BM_PlaythroughScript(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaythroughScript)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Collects each benchmark's time per iteration to print the ratios at the end.
+// Collects each benchmark's time per iteration, one figure per repetition, to
+// print the ratios of the medians at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) nanos[r.benchmark_name()] = r.GetAdjustedRealTime() * multiplier(r.time_unit);
+    // With --benchmark_report_aggregates_only only the aggregates arrive.
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      const double ns = r.GetAdjustedRealTime() * multiplier(r.time_unit);
+      if (r.run_type == Run::RT_Iteration) nanos[r.run_name.function_name].push_back(ns);
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") medians[r.run_name.function_name] = ns;
+    }
   }
   static double multiplier(benchmark::TimeUnit u) {
     switch (u) {
@@ -288,7 +327,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     return 1;
   }
-  std::map<std::string, double> nanos;
+  // The median of a benchmark's repetitions, or 0 when it did not run.
+  double median(const std::string& name) const {
+    if (auto m = medians.find(name); m != medians.end()) return m->second;
+    auto it = nanos.find(name);
+    if (it == nanos.end() || it->second.empty()) return 0;
+    std::vector<double> v = it->second;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+  }
+  std::map<std::string, std::vector<double>> nanos;
+  std::map<std::string, double> medians;
 };
 
 }  // namespace
@@ -297,14 +347,17 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto& n = reporter.nanos;
   auto ratio = [&](const char* a, const char* b) {
-    if (n.count(a) && n.count(b) && n[b] > 0) std::printf("  %-44s %10.1f\n", (std::string(a) + " / " + b).c_str(), n[a] / n[b]);
+    const double na = reporter.median(a), nb = reporter.median(b);
+    if (na > 0 && nb > 0)
+      std::printf("  %-64s %10.1f\n", (std::string(a) + " / " + b).c_str(), na / nb);
   };
-  std::printf("\nRatios (higher is better for us):\n");
+  std::printf("\nRatios of the medians (higher is better for us):\n");
+  ratio("BM_Reference_MapStore96", "BM_GameFrame_MidGame");
+  ratio("BM_Reference_MapStore96", "BM_GameFrame_Early");
   ratio("BM_Reference_MapStore96", "BM_Store96_Unchanged");
-  ratio("BM_Reference_SqliteEverySet96/iterations:50", "BM_Store96_OneChanged");
-  ratio("BM_Reference_SqliteEverySet96/iterations:50", "BM_Store96_Unchanged");
+  ratio("BM_Reference_SqliteEverySet96", "BM_Store96_OneChanged");
+  ratio("BM_Reference_SqliteEverySet96", "BM_Store96_Unchanged");
   benchmark::Shutdown();
   return 0;
 }

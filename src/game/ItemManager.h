@@ -5,12 +5,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "game/RuleInputs.h"
+#include "game/WrittenProgress.h"
 #include "platform/Component.h"
 
 namespace game {
 
+namespace rules {
+struct Facts;
+}
 class MoveManager;
 class ButtonPassManager;
 
@@ -96,6 +102,14 @@ class ItemManager : public fe::Component {
   void loadProgress();
   // Writes every stored value under its key; allocates nothing.
   void writeProgress();
+  // Whether the store still holds what writeProgress last wrote.
+  bool storeHoldsProgress() const;
+  // The per-frame rules skip a frame only when it provably would change
+  // nothing (see RuleInputs); true runs them whole every frame, for tests
+  // that compare the two.
+  bool deriveEveryFrame = false;
+  const RuleInputs& ruleInputs() const { return *ruleInputs_; }
+  WrittenProgress<69> writtenProgress;
 
   // ---- controller links ----
   int32_t item_Flame_Set = 0;
@@ -179,7 +193,13 @@ class ItemManager : public fe::Component {
  private:
   void pickUp(int row);
   void selectSlot(int slot);
-  void showSpentMarks();
+  // Remembers what the per-frame rules read (see RuleInputs).
+  void rememberRuleInputs();
+  std::unique_ptr<RuleInputs> ruleInputs_ = std::make_unique<RuleInputs>();
+  // Watch the objects the inventory's (the world's) rules set and list the
+  // view controller's flags they read.
+  void rememberInventoryRules(RuleInputs& in, const MoveManager* moves);
+  void showSpentMarks(const rules::Facts& facts);
   void showIcons();
 
  public:
@@ -281,11 +301,12 @@ class ItemManager : public fe::Component {
   std::vector<const fe::Sprite*> Coin_Sp3;                    // 4
 
  private:
-  void showPickupSpots();
-  void showWorldObjects();
-  void showReturnTrays();
+  void rememberWorldRules(RuleInputs& in, const MoveManager* moves);
+  void showPickupSpots(const rules::Facts& facts);
+  void showWorldObjects(const rules::Facts& facts);
+  void showReturnTrays(const rules::Facts& facts);
   void showSetSpotsAndSockets();
-  void showPedestal();
+  void showPedestal(const rules::Facts& facts);
 
  public:
   // ---- item use ----

@@ -5,10 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "game/RuleInputs.h"
+#include "game/WrittenProgress.h"
 #include "platform/Component.h"
 
 namespace game {
@@ -60,8 +63,16 @@ class MoveManager : public fe::Component {
   void loadProgress();
   // Writes every stored field under its key; allocates nothing.
   void writeProgress();
+  // Whether the store still holds what writeProgress last wrote.
+  bool storeHoldsProgress() const;
   // Adds the stored fields to the component's field table.
   static void describeProgress(fe::ComponentType& t);
+  // The per-frame rules skip a frame only when it provably would change
+  // nothing (see RuleInputs); true runs them whole every frame, for tests
+  // that compare the two.
+  bool deriveEveryFrame = false;
+  const RuleInputs& ruleInputs() const { return *ruleInputs_; }
+  WrittenProgress<27> writtenProgress;
 
   // ---- views and display ----
   std::optional<std::string> wallNo;
@@ -84,6 +95,12 @@ class MoveManager : public fe::Component {
   // leaves it where it is.
   void Display();
 
+ private:
+  void showViews();
+  void rememberRuleInputs();
+  std::unique_ptr<RuleInputs> ruleInputs_ = std::make_unique<RuleInputs>();
+
+ public:
   // ---- back and arrow buttons ----
   int32_t Back2_In = 0;
   // Clears the puzzle counter, then leads to the parent view of wallNo.

@@ -103,6 +103,7 @@ void Engine::keepAcrossLoads(GameObject& object) { object.keep_ = true; }
 
 void Engine::destroyObject(std::size_t index) {
   std::unique_ptr<GameObject> doomed = std::move(objects_[index]);
+  if (doomed->watched()) ++watchedWrites_;
   objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(index));
   std::erase(withComponents_, doomed.get());
   registry_.remove(doomed->self_.index());

@@ -57,6 +57,15 @@ class Engine {
   // fields that referred into the scene that ends are emptied.
   void keepAcrossLoads(GameObject& object);
 
+  // Watched objects. Every change of a watched object's shown flag, position
+  // or image (and every destruction of one) adds to watchedWrites(): while the
+  // count stays, every watched object holds what it held. Per-frame rules
+  // watch the objects they set and read, to skip a frame that would redo what
+  // those objects already hold. Code that changes objects other than through
+  // GameObject's setters (a restore of saved state) must add to the count.
+  void watch(GameObject& object) { object.watchedWrites_ = &watchedWrites_; }
+  uint64_t watchedWrites() const { return watchedWrites_; }
+
   // Time.
   void runFrame();
   int64_t frameCount() const { return frame_; }
@@ -104,6 +113,7 @@ class Engine {
   double step_;
   int64_t frame_ = 0;
   uint64_t nextSequence_ = 0;
+  uint64_t watchedWrites_ = 0;
   std::string sceneName_;
   std::string pendingLoad_;
   ObjectRegistry registry_;

@@ -14,10 +14,23 @@ class MemoryStore : public KeyValueStore {
     const uint32_t i = table_.find(key);
     return i == KeyTable::kNone ? defaultValue : table_[i].value;
   }
-  void setInt(std::string_view key, int32_t value) override { table_[table_.insert(key, value)].value = value; }
-  void deleteAll() override { table_.clear(); }
+  void setInt(std::string_view key, int32_t value) override {
+    const uint32_t i = table_.find(key);
+    if (i != KeyTable::kNone && table_[i].value == value) return;
+    if (i == KeyTable::kNone)
+      table_.insert(key, value);
+    else
+      table_[i].value = value;
+    revision_ = freshRevision();
+  }
+  void deleteAll() override {
+    const bool hadEntries = table_.size() != 0;
+    table_.clear();
+    if (hadEntries) revision_ = freshRevision();
+  }
   bool contains(std::string_view key) const override { return table_.find(key) != KeyTable::kNone; }
   std::size_t count() const override { return table_.size(); }
+  uint64_t revision() const override { return revision_; }
   const std::vector<KeyTable::Entry>& entries() const { return table_.entries(); }
   // A sorted copy of every entry, for tests and tools.
   std::map<std::string, int32_t, std::less<>> values() const {
@@ -28,6 +41,7 @@ class MemoryStore : public KeyValueStore {
 
  private:
   KeyTable table_;
+  uint64_t revision_ = freshRevision();
 };
 
 }  // namespace fe

@@ -24,30 +24,16 @@ void ObjectRegistry::remove(uint32_t index) {
   free_.push_back(index);
 }
 
-void ObjectRef::setActive(bool shown) const {
-  if (GameObject* o = get()) o->setActive(shown);
-}
 bool ObjectRef::activeSelf() const {
   GameObject* o = get();
   return o && o->activeSelf();
-}
-void ObjectRef::setLocalPosition(float x, float y, float z) const {
-  if (GameObject* o = get()) o->setLocalPosition({x, y, z});
 }
 Vec3 ObjectRef::localPosition() const {
   GameObject* o = get();
   return o ? o->localPosition() : Vec3{};
 }
-const Sprite* ObjectRef::sprite() const {
-  GameObject* o = get();
-  return o && o->image() ? o->image()->sprite : nullptr;
-}
-void ObjectRef::setSprite(const Sprite* sprite) const {
-  GameObject* o = get();
-  if (o && o->image()) o->image()->sprite = sprite;
-}
 Color ObjectRef::color() const {
-  GameObject* o = get();
+  const GameObject* o = get();
   return o && o->image() ? o->image()->color : Color{};
 }
 void ObjectRef::setColor(Color color) const {

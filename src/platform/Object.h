@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,12 +58,12 @@ class ObjectRef {
     return a.get() == b.get();
   }
 
-  void setActive(bool shown) const;
+  inline void setActive(bool shown) const;
   bool activeSelf() const;
-  void setLocalPosition(float x, float y, float z) const;
+  inline void setLocalPosition(float x, float y, float z) const;
   Vec3 localPosition() const;
-  const Sprite* sprite() const;
-  void setSprite(const Sprite* sprite) const;
+  inline const Sprite* sprite() const;
+  inline void setSprite(const Sprite* sprite) const;
   Color color() const;
   void setColor(Color color) const;
   template <class C>
@@ -108,12 +109,21 @@ class GameObject {
   void setParent(ObjectRef parent) { parent_ = parent; }
 
   bool activeSelf() const { return active_; }
-  void setActive(bool shown) { active_ = shown; }
+  void setActive(bool shown) {
+    if (active_ == shown) return;
+    active_ = shown;
+    noteWrite();
+  }
   // Shown itself and every ancestor shown.
   bool activeInHierarchy() const;
 
   Vec3 localPosition() const { return position_; }
-  void setLocalPosition(Vec3 p) { position_ = p; }
+  void setLocalPosition(Vec3 p) {
+    // Bit for bit: 0 and -0 print differently.
+    if (std::memcmp(&position_, &p, sizeof p) == 0) return;
+    position_ = p;
+    noteWrite();
+  }
   Vec3 worldPosition() const;  // sum of own and ancestors' local positions
 
   Vec2 size() const { return size_; }
@@ -123,9 +133,26 @@ class GameObject {
   bool clipsChildren() const { return clipsChildren_; }
   void setClipsChildren(bool clip) { clipsChildren_ = clip; }
 
-  Image* image() { return image_ ? &*image_ : nullptr; }
+  // The writable image counts as written (when watched) each time it is asked
+  // for; a pointer kept from it writes unseen.
+  Image* image() {
+    if (!image_) return nullptr;
+    noteWrite();
+    return &*image_;
+  }
   const Image* image() const { return image_ ? &*image_ : nullptr; }
-  void setImage(Image image) { image_ = image; }
+  void setImage(Image image) {
+    image_ = image;
+    noteWrite();
+  }
+  void setSprite(const Sprite* sprite) {
+    if (!image_ || image_->sprite == sprite) return;
+    image_->sprite = sprite;
+    noteWrite();
+  }
+
+  // Whether Engine::watch was called for this object.
+  bool watched() const { return watchedWrites_ != nullptr; }
 
   Button* button() { return button_ ? &*button_ : nullptr; }
   const Button* button() const { return button_ ? &*button_ : nullptr; }
@@ -143,6 +170,9 @@ class GameObject {
 
  private:
   friend class Engine;
+  void noteWrite() {
+    if (watchedWrites_) ++*watchedWrites_;
+  }
   std::string name_;
   Engine* engine_;
   ObjectRef self_;
@@ -150,12 +180,28 @@ class GameObject {
   bool active_ = true;
   bool clipsChildren_ = false;
   bool keep_ = false;
+  uint64_t* watchedWrites_ = nullptr;  // the engine's count, once watched
   Vec3 position_;
   Vec2 size_;
   std::optional<Image> image_;
   std::optional<Button> button_;
   std::vector<std::unique_ptr<Component>> components_;
 };
+
+// The per-frame rules call these some hundred times a frame.
+void ObjectRef::setActive(bool shown) const {
+  if (GameObject* o = get()) o->setActive(shown);
+}
+void ObjectRef::setLocalPosition(float x, float y, float z) const {
+  if (GameObject* o = get()) o->setLocalPosition({x, y, z});
+}
+const Sprite* ObjectRef::sprite() const {
+  const GameObject* o = get();
+  return o && o->image() ? o->image()->sprite : nullptr;
+}
+void ObjectRef::setSprite(const Sprite* sprite) const {
+  if (GameObject* o = get()) o->setSprite(sprite);
+}
 
 template <class C>
 C* ObjectRef::getComponent() const {

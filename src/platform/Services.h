@@ -2,6 +2,7 @@
 // (headless, SDL, web) provides its own implementation.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -24,6 +25,20 @@ class KeyValueStore {
   virtual bool contains(std::string_view key) const = 0;
   virtual std::size_t count() const = 0;
   virtual void commit() {}
+  // A number that names the store's contents: it changes whenever an entry is
+  // added, changed or removed, and two stores (or one store at two moments)
+  // with the same nonzero revision hold the same entries, also when one is a
+  // copy of the other. A writer that remembers the revision after its writes
+  // may skip writing the same values again while the revision stays. 0: the
+  // store keeps no revision, and nothing may be skipped.
+  virtual uint64_t revision() const { return 0; }
+
+ protected:
+  // A revision no store of this process has had before.
+  static uint64_t freshRevision() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+  }
 };
 
 // One-shot playback; several clips may sound at once.

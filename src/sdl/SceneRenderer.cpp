@@ -62,7 +62,8 @@ void SceneRenderer::draw(const Engine& engine, bool revealHotspots) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   clip_ = {0, 0, 0, 0};
-  for (const auto& o : engine.objects()) {
+  for (const auto& owned : engine.objects()) {
+    const GameObject* o = owned.get();  // read only: a writable image would count as written
     if (!o->image() || !o->activeInHierarchy()) continue;
     Box clip;
     if (!clipFor(*o, clip)) continue;

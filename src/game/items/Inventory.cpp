@@ -1,5 +1,7 @@
 // The inventory: item pickups, the ten slots with their stage icons and spent
 // marks, the selection and its frame, and the per-frame update as a whole.
+#include <iterator>
+
 #include "game/ButtonPassManager.h"
 #include "game/ItemManager.h"
 #include "game/MoveManager.h"
@@ -175,34 +177,83 @@ constexpr FramePosition kFramePositions[11] = {
 }  // namespace
 
 void ItemManager::Update(float) {
-  Flame_Display();
-  showSpentMarks();
-  showIcons();
-  showPickupSpots();
-  showWorldObjects();
-  showReturnTrays();
+  if (!deriveEveryFrame && ruleInputs_->unchanged(engine().watchedWrites())) {
+    // The stored fields are as they were written then: only another store
+    // revision needs the writes.
+    if (!storeHoldsProgress()) writeProgress();
+    return;
+  }
   writeProgress();
+  const Facts facts = factsOf(*this);
+  Flame_Display();
+  showSpentMarks(facts);
+  showIcons();
+  showPickupSpots(facts);
+  showWorldObjects(facts);
+  showReturnTrays(facts);
   showSetSpotsAndSockets();
-  showPedestal();
+  showPedestal(facts);
+  rememberRuleInputs();
 }
 
-void ItemManager::showSpentMarks() {
+// The rules read this controller and the view controller's lock flags, and no
+// object; each table's routine watches what its rules set and lists the lock
+// flags they read.
+void ItemManager::rememberRuleInputs() {
+  RuleInputs& in = *ruleInputs_;
+  in.start();
+  in.addComponent(*this, sizeof *this);
+  const MoveManager* moves = conect.getComponent<MoveManager>();
+  // Watched, so the flags listed stay safe to read while the count stays.
+  if (moves) watch(engine(), conect);
+  rememberInventoryRules(in, moves);
+  rememberWorldRules(in, moves);
+  in.finish(engine().watchedWrites());
+}
+
+void ItemManager::rememberInventoryRules(RuleInputs& in, const MoveManager* moves) {
+  for (std::size_t k = 0; k < 10; ++k) watch(engine(), at(Item_Kesi, k));
+  for (const Slot& s : kSlots) watch(engine(), this->*s.icon);
+  watch(engine(), Item_Flame);
+  if (moves)
+    for (const SpentMark& m : kSpentMarks)
+      for (const Condition& clause : m.clauses) addLocksRead(in, *moves, clause);
+}
+
+void ItemManager::showSpentMarks(const Facts& facts) {
   for (std::size_t k = 0; k < 10; ++k) {
     bool shown = false;
-    for (const Condition& clause : kSpentMarks[k].clauses) shown = shown || holds(*this, clause);
+    for (const Condition& clause : kSpentMarks[k].clauses) shown = shown || holds(facts, clause);
     at(Item_Kesi, k).setActive(shown);
   }
 }
 
 void ItemManager::showIcons() {
-  for (IconStep step : kIconSteps) {
-    for (const Slot& s : kSlots) {
-      const int entry = iconEntry(*this, s, step);
-      const auto& pictures = this->*s.pictures;
-      if (entry != kNoPicture && static_cast<std::size_t>(entry) < pictures.size())
-        (this->*s.icon).setSprite(pictures[static_cast<std::size_t>(entry)]);
+  // The steps apply in order, slot by slot within a step, so a slot's picture
+  // is the one of the last step that gives it one: find that step from the
+  // back, then set the pictures in the same order as the steps would (two
+  // slots may share an icon object, and then the later one wins).
+  struct Chosen {
+    std::size_t step;
+    const fe::Sprite* picture;
+  };
+  constexpr std::size_t kNone = std::size(kIconSteps);
+  Chosen chosen[std::size(kSlots)];
+  for (std::size_t k = 0; k < std::size(kSlots); ++k) {
+    const Slot& s = kSlots[k];
+    const auto& pictures = this->*s.pictures;
+    chosen[k] = {kNone, nullptr};
+    for (std::size_t n = std::size(kIconSteps); n-- > 0;) {
+      const int entry = iconEntry(*this, s, kIconSteps[n]);
+      if (entry != kNoPicture && static_cast<std::size_t>(entry) < pictures.size()) {
+        chosen[k] = {n, pictures[static_cast<std::size_t>(entry)]};
+        break;
+      }
     }
   }
+  for (std::size_t n = 0; n < std::size(kIconSteps); ++n)
+    for (std::size_t k = 0; k < std::size(kSlots); ++k)
+      if (chosen[k].step == n) (this->*kSlots[k].icon).setSprite(chosen[k].picture);
 }
 
 void ItemManager::pickUp(int row) {

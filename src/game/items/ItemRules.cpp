@@ -3,57 +3,63 @@
 namespace game::rules {
 namespace {
 
-int32_t valueOf(const ItemManager& im, const MoveManager* moves, const Term& t) {
+bool termHolds(const Facts& f, const Term& t) {
+  int32_t v = 0;
   switch (t.source) {
     case Term::Source::Item:
-      return im.*t.item;
-    // Without the view controller (a scene without it) every lock reads closed.
-    case Term::Source::Lock:
-      return moves ? moves->*t.lock : 0;
-    case Term::Source::Panel1:
-      return at(im.Panel1_In, t.index);
-    case Term::Source::Panel2:
-      return at(im.Panel2_In, t.index);
-    case Term::Source::Socket:
+      v = f.items.*t.item;
       break;
+    case Term::Source::Lock:
+      v = f.moves ? f.moves->*t.lock : 0;
+      break;
+    case Term::Source::Panel1:
+      v = at(f.items.Panel1_In, t.index);
+      break;
+    case Term::Source::Panel2:
+      v = at(f.items.Panel2_In, t.index);
+      break;
+    case Term::Source::Socket: {
+      const std::vector<int32_t>& c = f.items.Coin_In;
+      return at(c, 0) == t.value || at(c, 1) == t.value || at(c, 2) == t.value;
+    }
     case Term::Source::None:
       break;
   }
-  return 0;
+  return (v == t.value) == t.equal;
 }
 
-bool termHolds(const ItemManager& im, const MoveManager* moves, const Term& t) {
-  if (t.source == Term::Source::Socket) {
-    bool held = false;
-    for (std::size_t n = 0; n < 3; ++n) held = held || at(im.Coin_In, n) == t.value;
-    return held;
-  }
-  return (valueOf(im, moves, t) == t.value) == t.equal;
+bool readsLock(const Condition& c) {
+  for (const Term& t : c.all)
+    if (t.source == Term::Source::Lock) return true;
+  for (const Term& t : c.any)
+    if (t.source == Term::Source::Lock) return true;
+  return false;
 }
 
 }  // namespace
 
-bool holds(const ItemManager& im, const Condition& c) {
-  // The view controller is looked up only for rules that read a lock: most
-  // rules read item flags alone, and this runs for every rule every frame.
-  bool readsLock = false;
-  for (const Term& t : c.all) readsLock = readsLock || t.source == Term::Source::Lock;
-  for (const Term& t : c.any) readsLock = readsLock || t.source == Term::Source::Lock;
-  const MoveManager* moves = readsLock ? im.conect.getComponent<MoveManager>() : nullptr;
+Facts factsOf(const ItemManager& im) { return {im, im.conect.getComponent<MoveManager>()}; }
+
+bool holds(const Facts& f, const Condition& c) {
   bool used = false;
   for (const Term& t : c.all) {
     if (t.source == Term::Source::None) continue;
     used = true;
-    if (!termHolds(im, moves, t)) return false;
+    if (!termHolds(f, t)) return false;
   }
   bool anyUsed = false, anyHeld = false;
   for (const Term& t : c.any) {
     if (t.source == Term::Source::None) continue;
     anyUsed = true;
-    anyHeld = anyHeld || termHolds(im, moves, t);
+    anyHeld = anyHeld || termHolds(f, t);
   }
   if (anyUsed && !anyHeld) return false;
   return used || anyUsed;
+}
+
+bool holds(const ItemManager& im, const Condition& c) {
+  // The view controller is looked up only for rules that read a lock.
+  return holds(Facts{im, readsLock(c) ? im.conect.getComponent<MoveManager>() : nullptr}, c);
 }
 
 }  // namespace game::rules

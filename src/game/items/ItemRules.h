@@ -9,6 +9,8 @@
 
 #include "game/ItemManager.h"
 #include "game/MoveManager.h"
+#include "game/RuleInputs.h"
+#include "platform/Engine.h"
 
 namespace game::rules {
 
@@ -17,27 +19,23 @@ struct Term {
   enum class Source : uint8_t { None, Item, Lock, Panel1, Panel2, Socket };
   Source source = Source::None;
   bool equal = true;  // false: holds when the value differs
+  uint8_t index = 0;  // panel element
   int32_t value = 0;
   int32_t ItemManager::*item = nullptr;
   int32_t MoveManager::*lock = nullptr;
-  std::size_t index = 0;
 };
 
-constexpr Term is(int32_t ItemManager::*f, int32_t v) { return {Term::Source::Item, true, v, f, nullptr, 0}; }
+constexpr Term is(int32_t ItemManager::*f, int32_t v) { return {Term::Source::Item, true, 0, v, f, nullptr}; }
 constexpr Term isNot(int32_t ItemManager::*f, int32_t v) {
-  return {Term::Source::Item, false, v, f, nullptr, 0};
+  return {Term::Source::Item, false, 0, v, f, nullptr};
 }
 constexpr Term lockIs(int32_t MoveManager::*f, int32_t v) {
-  return {Term::Source::Lock, true, v, nullptr, f, 0};
+  return {Term::Source::Lock, true, 0, v, nullptr, f};
 }
-constexpr Term panel1Is(std::size_t i, int32_t v) {
-  return {Term::Source::Panel1, true, v, nullptr, nullptr, i};
-}
-constexpr Term panel2Is(std::size_t i, int32_t v) {
-  return {Term::Source::Panel2, true, v, nullptr, nullptr, i};
-}
+constexpr Term panel1Is(uint8_t i, int32_t v) { return {Term::Source::Panel1, true, i, v, nullptr, nullptr}; }
+constexpr Term panel2Is(uint8_t i, int32_t v) { return {Term::Source::Panel2, true, i, v, nullptr, nullptr}; }
 // Any of the three coin sockets holds v.
-constexpr Term socketHolds(int32_t v) { return {Term::Source::Socket, true, v, nullptr, nullptr, 0}; }
+constexpr Term socketHolds(int32_t v) { return {Term::Source::Socket, true, 0, v, nullptr, nullptr}; }
 
 // Every used term of `all` holds and, when `any` has used terms, at least one
 // of them holds. A condition without any used term never holds.
@@ -46,6 +44,18 @@ struct Condition {
   Term any[2] = {};
 };
 
+// What the terms read: the item controller and the view controller it links
+// to (null without one: every lock then reads closed).
+struct Facts {
+  const ItemManager& items;
+  const MoveManager* moves;
+};
+
+// The facts of the item controller, its view controller looked up once.
+Facts factsOf(const ItemManager& im);
+
+bool holds(const Facts& f, const Condition& c);
+// The same, looking up the view controller only when a term reads a lock.
 bool holds(const ItemManager& im, const Condition& c);
 
 // Element i of an array the scene supplies; an empty handle or 0 past its end.
@@ -55,6 +65,19 @@ inline fe::ObjectRef at(const std::vector<fe::ObjectRef>& v, std::size_t i) {
 inline int32_t at(const std::vector<int32_t>& v, std::size_t i) { return i < v.size() ? v[i] : 0; }
 inline const fe::Sprite* at(const std::vector<const fe::Sprite*>& v, std::size_t i) {
   return i < v.size() ? v[i] : nullptr;
+}
+
+// Lists each lock flag the condition reads as an input of the rules.
+inline void addLocksRead(RuleInputs& in, const MoveManager& moves, const Condition& c) {
+  for (const Term& t : c.all)
+    if (t.source == Term::Source::Lock) in.add(&(moves.*t.lock), sizeof(int32_t));
+  for (const Term& t : c.any)
+    if (t.source == Term::Source::Lock) in.add(&(moves.*t.lock), sizeof(int32_t));
+}
+
+// Watches the object a handle names, when there is one (see Engine::watch).
+inline void watch(fe::Engine& engine, const fe::ObjectRef& r) {
+  if (fe::GameObject* o = r.get()) engine.watch(*o);
 }
 
 }  // namespace game::rules

@@ -131,10 +131,19 @@ constexpr Shown kPedestal[] = {
 };
 
 template <std::size_t N>
-void showAll(IM& im, const Shown (&rows)[N]) {
+void showAll(const Facts& facts, const Shown (&rows)[N]) {
+  const IM& im = facts.items;
   for (const Shown& r : rows) {
-    const fe::ObjectRef target = r.object ? im.*r.object : at(im.*r.array, r.index);
-    target.setActive(holds(im, r.when));
+    const fe::ObjectRef& target = r.object ? im.*r.object : at(im.*r.array, r.index);
+    target.setActive(holds(facts, r.when));
+  }
+}
+
+template <std::size_t N>
+void rememberAll(IM& im, RuleInputs& in, const MoveManager* moves, const Shown (&rows)[N]) {
+  for (const Shown& r : rows) {
+    watch(im.engine(), r.object ? im.*r.object : at(im.*r.array, r.index));
+    if (moves) addLocksRead(in, *moves, r.when);
   }
 }
 
@@ -146,10 +155,19 @@ constexpr std::vector<const fe::Sprite*> IM::*kSocketSprites[kSockets] = {&IM::C
 
 }  // namespace
 
-void ItemManager::showPickupSpots() { showAll(*this, kPickupSpots); }
-void ItemManager::showWorldObjects() { showAll(*this, kWorldObjects); }
-void ItemManager::showReturnTrays() { showAll(*this, kReturnTrays); }
-void ItemManager::showPedestal() { showAll(*this, kPedestal); }
+void ItemManager::showPickupSpots(const Facts& facts) { showAll(facts, kPickupSpots); }
+void ItemManager::showWorldObjects(const Facts& facts) { showAll(facts, kWorldObjects); }
+void ItemManager::showReturnTrays(const Facts& facts) { showAll(facts, kReturnTrays); }
+void ItemManager::showPedestal(const Facts& facts) { showAll(facts, kPedestal); }
+
+void ItemManager::rememberWorldRules(RuleInputs& in, const MoveManager* moves) {
+  rememberAll(*this, in, moves, kPickupSpots);
+  rememberAll(*this, in, moves, kWorldObjects);
+  rememberAll(*this, in, moves, kReturnTrays);
+  rememberAll(*this, in, moves, kPedestal);
+  for (std::size_t n = 0; n < kSetSpots; ++n) watch(engine(), rules::at(Set_Go, n));
+  for (std::size_t n = 0; n < kSockets; ++n) watch(engine(), rules::at(Coin_Go, n));
+}
 
 void ItemManager::showSetSpotsAndSockets() {
   for (std::size_t n = 0; n < kSetSpots; ++n) rules::at(Set_Go, n).setActive(rules::at(Set_In, n) != 0);

@@ -13,72 +13,101 @@
 namespace game {
 namespace {
 
-// One stored entry: an int field, or one element of an int array field.
+// One stored entry: an int field, or one element of an int array field. The
+// member pointers read the value; the field is the row of the field table.
+template <class Owner>
 struct StoredEntry {
   std::string_view key;
+  int32_t Owner::*member;
+  std::vector<int32_t> Owner::*array;
+  std::size_t element;
   fe::FieldInfo field;
-  std::size_t element = 0;
 };
 
-int32_t& valueOf(fe::Component& owner, const StoredEntry& e) {
-  void* at = e.field.address(owner);
-  if (e.field.kind == fe::FieldKind::IntArray) return (*static_cast<std::vector<int32_t>*>(at))[e.element];
-  return *static_cast<int32_t*>(at);
+template <class Owner>
+constexpr StoredEntry<Owner> stored(std::string_view key, int32_t Owner::*member, fe::FieldInfo field) {
+  return {key, member, nullptr, 0, field};
+}
+template <class Owner>
+constexpr StoredEntry<Owner> storedElement(std::string_view key, std::vector<int32_t> Owner::*array,
+                                           std::size_t element, fe::FieldInfo field) {
+  return {key, nullptr, array, element, field};
 }
 
-template <std::size_t N>
-void loadEntries(fe::Component& owner, const fe::KeyValueStore& store, const StoredEntry (&table)[N]) {
+// A row for an int field: STORED(MoveManager, "KEY_T1OPEN", t1open).
+#define STORED(Cls, key, member) stored<Cls>(key, &Cls::member, FE_FIELD(Cls, member))
+
+template <class Owner>
+int32_t& valueOf(Owner& owner, const StoredEntry<Owner>& e) {
+  return e.array ? (owner.*e.array)[e.element] : owner.*e.member;
+}
+
+template <class Owner, std::size_t N>
+void loadEntries(Owner& owner, const fe::KeyValueStore& store, const StoredEntry<Owner> (&table)[N]) {
   // Only exactly 1 counts as done: a missing entry, 0, 2 or -1 leave the field at 0.
-  for (const StoredEntry& e : table)
+  for (const StoredEntry<Owner>& e : table)
     if (store.getInt(e.key, 0) == 1) valueOf(owner, e) = 1;
 }
 
-template <std::size_t N>
-void writeEntries(fe::Component& owner, fe::KeyValueStore& store, const StoredEntry (&table)[N]) {
-  for (const StoredEntry& e : table) store.setInt(e.key, valueOf(owner, e));
+// Writes every row; skips the writes when the store still has the revision it
+// had right after the last writes and every value is the one written then, as
+// the writes would change nothing.
+template <class Owner, std::size_t N>
+void writeEntries(Owner& owner, fe::KeyValueStore& store, const StoredEntry<Owner> (&table)[N],
+                  WrittenProgress<N>& last) {
+  if (!owner.deriveEveryFrame && last.revision != 0 && store.revision() == last.revision) {
+    bool same = true;
+    for (std::size_t i = 0; i < N && same; ++i) same = valueOf(owner, table[i]) == last.values[i];
+    if (same) return;
+  }
+  for (std::size_t i = 0; i < N; ++i) {
+    last.values[i] = valueOf(owner, table[i]);
+    store.setInt(table[i].key, last.values[i]);
+  }
+  last.revision = store.revision();
 }
 
-template <std::size_t N>
-void clearEntries(fe::Component& owner, const StoredEntry (&table)[N]) {
-  for (const StoredEntry& e : table) valueOf(owner, e) = 0;
+template <class Owner, std::size_t N>
+void clearEntries(Owner& owner, const StoredEntry<Owner> (&table)[N]) {
+  for (const StoredEntry<Owner>& e : table) valueOf(owner, e) = 0;
 }
 
-template <std::size_t N>
-void describeEntries(fe::ComponentType& t, const StoredEntry (&table)[N]) {
+template <class Owner, std::size_t N>
+void describeEntries(fe::ComponentType& t, const StoredEntry<Owner> (&table)[N]) {
   // An array field has one row per element but one field in the table.
-  for (const StoredEntry& e : table)
+  for (const StoredEntry<Owner>& e : table)
     if (e.element == 0) t.fields.push_back(e.field);
 }
 
 // clang-format off
-constexpr StoredEntry kMoveEntries[] = {
-    {"KEY_T1OPEN", FE_FIELD(MoveManager, t1open)},
-    {"KEY_T2OPEN", FE_FIELD(MoveManager, t2open)},
-    {"KEY_T3OPEN", FE_FIELD(MoveManager, t3open)},
-    {"KEY_T4OPEN", FE_FIELD(MoveManager, t4open)},
-    {"KEY_T5OPEN", FE_FIELD(MoveManager, t5open)},
-    {"KEY_T6OPEN", FE_FIELD(MoveManager, t6open)},
-    {"KEY_T7OPEN", FE_FIELD(MoveManager, t7open)},
-    {"KEY_T8OPEN", FE_FIELD(MoveManager, t8open)},
-    {"KEY_T9OPEN", FE_FIELD(MoveManager, t9open)},
-    {"KEY_T10OPEN", FE_FIELD(MoveManager, t10open)},
-    {"KEY_T11OPEN", FE_FIELD(MoveManager, t11open)},
-    {"KEY_T12OPEN", FE_FIELD(MoveManager, t12open)},
-    {"KEY_T13OPEN", FE_FIELD(MoveManager, t13open)},
-    {"KEY_T14OPEN", FE_FIELD(MoveManager, t14open)},
-    {"KEY_T15OPEN", FE_FIELD(MoveManager, t15open)},
-    {"KEY_T16OPEN", FE_FIELD(MoveManager, t16open)},
-    {"KEY_T17OPEN", FE_FIELD(MoveManager, t17open)},
-    {"KEY_T18OPEN", FE_FIELD(MoveManager, t18open)},
-    {"KEY_T19OPEN", FE_FIELD(MoveManager, t19open)},
-    {"KEY_T20OPEN", FE_FIELD(MoveManager, t20open)},
-    {"KEY_T21OPEN", FE_FIELD(MoveManager, t21open)},
-    {"KEY_T22OPEN", FE_FIELD(MoveManager, t22open)},
-    {"KEY_T23OPEN", FE_FIELD(MoveManager, t23open)},
-    {"KEY_T24OPEN", FE_FIELD(MoveManager, t24open)},
-    {"KEY_T25OPEN", FE_FIELD(MoveManager, t25open)},
-    {"KEY_KAKURE", FE_FIELD(MoveManager, kakure_In)},
-    {"KEY_HASIGO", FE_FIELD(MoveManager, hasigo_In)},
+constexpr StoredEntry<MoveManager> kMoveEntries[] = {
+    STORED(MoveManager, "KEY_T1OPEN", t1open),
+    STORED(MoveManager, "KEY_T2OPEN", t2open),
+    STORED(MoveManager, "KEY_T3OPEN", t3open),
+    STORED(MoveManager, "KEY_T4OPEN", t4open),
+    STORED(MoveManager, "KEY_T5OPEN", t5open),
+    STORED(MoveManager, "KEY_T6OPEN", t6open),
+    STORED(MoveManager, "KEY_T7OPEN", t7open),
+    STORED(MoveManager, "KEY_T8OPEN", t8open),
+    STORED(MoveManager, "KEY_T9OPEN", t9open),
+    STORED(MoveManager, "KEY_T10OPEN", t10open),
+    STORED(MoveManager, "KEY_T11OPEN", t11open),
+    STORED(MoveManager, "KEY_T12OPEN", t12open),
+    STORED(MoveManager, "KEY_T13OPEN", t13open),
+    STORED(MoveManager, "KEY_T14OPEN", t14open),
+    STORED(MoveManager, "KEY_T15OPEN", t15open),
+    STORED(MoveManager, "KEY_T16OPEN", t16open),
+    STORED(MoveManager, "KEY_T17OPEN", t17open),
+    STORED(MoveManager, "KEY_T18OPEN", t18open),
+    STORED(MoveManager, "KEY_T19OPEN", t19open),
+    STORED(MoveManager, "KEY_T20OPEN", t20open),
+    STORED(MoveManager, "KEY_T21OPEN", t21open),
+    STORED(MoveManager, "KEY_T22OPEN", t22open),
+    STORED(MoveManager, "KEY_T23OPEN", t23open),
+    STORED(MoveManager, "KEY_T24OPEN", t24open),
+    STORED(MoveManager, "KEY_T25OPEN", t25open),
+    STORED(MoveManager, "KEY_KAKURE", kakure_In),
+    STORED(MoveManager, "KEY_HASIGO", hasigo_In),
 };
 // clang-format on
 static_assert(std::size(kMoveEntries) == 27);
@@ -88,88 +117,96 @@ static_assert(std::size(kMoveEntries) == 27);
 constexpr fe::FieldInfo kPanel1 = FE_FIELD_IMPL(ItemManager, Panel1_In, false, 3);
 constexpr fe::FieldInfo kPanel2 = FE_FIELD_IMPL(ItemManager, Panel2_In, false, 3);
 
-constexpr StoredEntry kItemEntries[] = {
-    {"KEY_HAVEITEM1", FE_FIELD(ItemManager, haveItem1)},
-    {"KEY_HAVEITEM2", FE_FIELD(ItemManager, haveItem2)},
-    {"KEY_HAVEITEM3", FE_FIELD(ItemManager, haveItem3)},
-    {"KEY_HAVEITEM4", FE_FIELD(ItemManager, haveItem4)},
-    {"KEY_HAVEITEM5", FE_FIELD(ItemManager, haveItem5)},
-    {"KEY_HAVEITEM6", FE_FIELD(ItemManager, haveItem6)},
-    {"KEY_HAVEITEM7", FE_FIELD(ItemManager, haveItem7)},
-    {"KEY_HAVEITEM8", FE_FIELD(ItemManager, haveItem8)},
-    {"KEY_HAVEITEM9", FE_FIELD(ItemManager, haveItem9)},
-    {"KEY_HAVEITEM10", FE_FIELD(ItemManager, haveItem10)},
-    {"KEY_HAVEITEM11", FE_FIELD(ItemManager, haveItem11)},
-    {"KEY_HAVEITEM12", FE_FIELD(ItemManager, haveItem12)},
-    {"KEY_HAVEITEM13", FE_FIELD(ItemManager, haveItem13)},
-    {"KEY_HAVEITEM14", FE_FIELD(ItemManager, haveItem14)},
-    {"KEY_HAVEITEM15", FE_FIELD(ItemManager, haveItem15)},
-    {"KEY_HAVEITEM16", FE_FIELD(ItemManager, haveItem16)},
-    {"KEY_HAVEITEM17", FE_FIELD(ItemManager, haveItem17)},
-    {"KEY_HAVEITEM18A", FE_FIELD(ItemManager, haveItem18a)},
-    {"KEY_HAVEITEM18B", FE_FIELD(ItemManager, haveItem18b)},
-    {"KEY_HAVEITEM19", FE_FIELD(ItemManager, haveItem19)},
-    {"KEY_HAVEITEM20", FE_FIELD(ItemManager, haveItem20)},
-    {"KEY_HAVEITEM21", FE_FIELD(ItemManager, haveItem21)},
-    {"KEY_HAVEITEM22", FE_FIELD(ItemManager, haveItem22)},
-    {"KEY_HAVEITEM23", FE_FIELD(ItemManager, haveItem23)},
-    {"KEY_HAVEITEM24", FE_FIELD(ItemManager, haveItem24)},
-    {"KEY_HAVEITEM25", FE_FIELD(ItemManager, haveItem25)},
-    {"KEY_HAVEITEM26", FE_FIELD(ItemManager, haveItem26)},
-    {"KEY_HAVEITEM27", FE_FIELD(ItemManager, haveItem27)},
-    {"KEY_HAVEITEM28", FE_FIELD(ItemManager, haveItem28)},
-    {"KEY_HAVEITEM29", FE_FIELD(ItemManager, haveItem29)},
-    {"KEY_HAVEITEM30", FE_FIELD(ItemManager, haveItem30)},
-    {"KEY_TANAOPEN", FE_FIELD(ItemManager, tanaopen_In)},
-    {"KEY_TANAOPEN2", FE_FIELD(ItemManager, tanaopen2_In)},
-    {"KEY_KEY", FE_FIELD(ItemManager, key_In)},
-    {"KEY_KEY2", FE_FIELD(ItemManager, key2_In)},
-    {"KEY_KEY3", FE_FIELD(ItemManager, key3_In)},
-    {"KEY_FIRE", FE_FIELD(ItemManager, fire_In)},
-    {"KEY_FIRE2", FE_FIELD(ItemManager, fire2_In)},
-    {"KEY_WATER", FE_FIELD(ItemManager, water_In)},
-    {"KEY_WATER2", FE_FIELD(ItemManager, water2_In)},
-    {"KEY_YOGORE", FE_FIELD(ItemManager, yogore_In)},
-    {"KEY_TOTTE", FE_FIELD(ItemManager, totte_In)},
-    {"KEY_TOTTE2", FE_FIELD(ItemManager, totte2_In)},
-    {"KEY_CANDLE", FE_FIELD(ItemManager, candle_In)},
-    {"KEY_TAMA", FE_FIELD(ItemManager, tama_In)},
-    {"KEY_TAMA2", FE_FIELD(ItemManager, tama2_In)},
-    {"KEY_TAMA3", FE_FIELD(ItemManager, tama3_In)},
-    {"KEY_TAMA4", FE_FIELD(ItemManager, tama4_In)},
-    {"KEY_TAMA5", FE_FIELD(ItemManager, tama5_In)},
-    {"KEY_TAMA6", FE_FIELD(ItemManager, tama6_In)},
-    {"KEY_TAMA7", FE_FIELD(ItemManager, tama7_In)},
-    {"KEY_TAMA8", FE_FIELD(ItemManager, tama8_In)},
-    {"KEY_TAMA9", FE_FIELD(ItemManager, tama9_In)},
-    {"KEY_TAMA10", FE_FIELD(ItemManager, tama10_In)},
-    {"KEY_PANEL1A", kPanel1, 0},
-    {"KEY_PANEL1B", kPanel1, 1},
-    {"KEY_PANEL1C", kPanel1, 2},
-    {"KEY_PANEL2A", kPanel2, 0},
-    {"KEY_PANEL2B", kPanel2, 1},
-    {"KEY_PANEL2C", kPanel2, 2},
-    {"KEY_RAKUGAKI", FE_FIELD(ItemManager, rakugaki_In)},
-    {"KEY_NEZI", FE_FIELD(ItemManager, nezi_In)},
-    {"KEY_NEZI2", FE_FIELD(ItemManager, nezi2_In)},
-    {"KEY_WINE", FE_FIELD(ItemManager, wine_In)},
-    {"KEY_PENTI", FE_FIELD(ItemManager, penti_In)},
-    {"KEY_KAMI", FE_FIELD(ItemManager, kami_In)},
-    {"KEY_DAIZANEKO", FE_FIELD(ItemManager, daizaneko_In)},
-    {"KEY_DAIZAOKE", FE_FIELD(ItemManager, daizaoke_In)},
-    {"KEY_DAIZAOKEKARA", FE_FIELD(ItemManager, daizaokekara_In)},
+constexpr StoredEntry<ItemManager> kItemEntries[] = {
+    STORED(ItemManager, "KEY_HAVEITEM1", haveItem1),
+    STORED(ItemManager, "KEY_HAVEITEM2", haveItem2),
+    STORED(ItemManager, "KEY_HAVEITEM3", haveItem3),
+    STORED(ItemManager, "KEY_HAVEITEM4", haveItem4),
+    STORED(ItemManager, "KEY_HAVEITEM5", haveItem5),
+    STORED(ItemManager, "KEY_HAVEITEM6", haveItem6),
+    STORED(ItemManager, "KEY_HAVEITEM7", haveItem7),
+    STORED(ItemManager, "KEY_HAVEITEM8", haveItem8),
+    STORED(ItemManager, "KEY_HAVEITEM9", haveItem9),
+    STORED(ItemManager, "KEY_HAVEITEM10", haveItem10),
+    STORED(ItemManager, "KEY_HAVEITEM11", haveItem11),
+    STORED(ItemManager, "KEY_HAVEITEM12", haveItem12),
+    STORED(ItemManager, "KEY_HAVEITEM13", haveItem13),
+    STORED(ItemManager, "KEY_HAVEITEM14", haveItem14),
+    STORED(ItemManager, "KEY_HAVEITEM15", haveItem15),
+    STORED(ItemManager, "KEY_HAVEITEM16", haveItem16),
+    STORED(ItemManager, "KEY_HAVEITEM17", haveItem17),
+    STORED(ItemManager, "KEY_HAVEITEM18A", haveItem18a),
+    STORED(ItemManager, "KEY_HAVEITEM18B", haveItem18b),
+    STORED(ItemManager, "KEY_HAVEITEM19", haveItem19),
+    STORED(ItemManager, "KEY_HAVEITEM20", haveItem20),
+    STORED(ItemManager, "KEY_HAVEITEM21", haveItem21),
+    STORED(ItemManager, "KEY_HAVEITEM22", haveItem22),
+    STORED(ItemManager, "KEY_HAVEITEM23", haveItem23),
+    STORED(ItemManager, "KEY_HAVEITEM24", haveItem24),
+    STORED(ItemManager, "KEY_HAVEITEM25", haveItem25),
+    STORED(ItemManager, "KEY_HAVEITEM26", haveItem26),
+    STORED(ItemManager, "KEY_HAVEITEM27", haveItem27),
+    STORED(ItemManager, "KEY_HAVEITEM28", haveItem28),
+    STORED(ItemManager, "KEY_HAVEITEM29", haveItem29),
+    STORED(ItemManager, "KEY_HAVEITEM30", haveItem30),
+    STORED(ItemManager, "KEY_TANAOPEN", tanaopen_In),
+    STORED(ItemManager, "KEY_TANAOPEN2", tanaopen2_In),
+    STORED(ItemManager, "KEY_KEY", key_In),
+    STORED(ItemManager, "KEY_KEY2", key2_In),
+    STORED(ItemManager, "KEY_KEY3", key3_In),
+    STORED(ItemManager, "KEY_FIRE", fire_In),
+    STORED(ItemManager, "KEY_FIRE2", fire2_In),
+    STORED(ItemManager, "KEY_WATER", water_In),
+    STORED(ItemManager, "KEY_WATER2", water2_In),
+    STORED(ItemManager, "KEY_YOGORE", yogore_In),
+    STORED(ItemManager, "KEY_TOTTE", totte_In),
+    STORED(ItemManager, "KEY_TOTTE2", totte2_In),
+    STORED(ItemManager, "KEY_CANDLE", candle_In),
+    STORED(ItemManager, "KEY_TAMA", tama_In),
+    STORED(ItemManager, "KEY_TAMA2", tama2_In),
+    STORED(ItemManager, "KEY_TAMA3", tama3_In),
+    STORED(ItemManager, "KEY_TAMA4", tama4_In),
+    STORED(ItemManager, "KEY_TAMA5", tama5_In),
+    STORED(ItemManager, "KEY_TAMA6", tama6_In),
+    STORED(ItemManager, "KEY_TAMA7", tama7_In),
+    STORED(ItemManager, "KEY_TAMA8", tama8_In),
+    STORED(ItemManager, "KEY_TAMA9", tama9_In),
+    STORED(ItemManager, "KEY_TAMA10", tama10_In),
+    storedElement<ItemManager>("KEY_PANEL1A", &ItemManager::Panel1_In, 0, kPanel1),
+    storedElement<ItemManager>("KEY_PANEL1B", &ItemManager::Panel1_In, 1, kPanel1),
+    storedElement<ItemManager>("KEY_PANEL1C", &ItemManager::Panel1_In, 2, kPanel1),
+    storedElement<ItemManager>("KEY_PANEL2A", &ItemManager::Panel2_In, 0, kPanel2),
+    storedElement<ItemManager>("KEY_PANEL2B", &ItemManager::Panel2_In, 1, kPanel2),
+    storedElement<ItemManager>("KEY_PANEL2C", &ItemManager::Panel2_In, 2, kPanel2),
+    STORED(ItemManager, "KEY_RAKUGAKI", rakugaki_In),
+    STORED(ItemManager, "KEY_NEZI", nezi_In),
+    STORED(ItemManager, "KEY_NEZI2", nezi2_In),
+    STORED(ItemManager, "KEY_WINE", wine_In),
+    STORED(ItemManager, "KEY_PENTI", penti_In),
+    STORED(ItemManager, "KEY_KAMI", kami_In),
+    STORED(ItemManager, "KEY_DAIZANEKO", daizaneko_In),
+    STORED(ItemManager, "KEY_DAIZAOKE", daizaoke_In),
+    STORED(ItemManager, "KEY_DAIZAOKEKARA", daizaokekara_In),
 };
 static_assert(std::size(kItemEntries) == 69);
+
+#undef STORED
 
 }  // namespace
 
 void MoveManager::loadProgress() { loadEntries(*this, store(), kMoveEntries); }
-void MoveManager::writeProgress() { writeEntries(*this, store(), kMoveEntries); }
+void MoveManager::writeProgress() { writeEntries(*this, store(), kMoveEntries, writtenProgress); }
+bool MoveManager::storeHoldsProgress() const {
+  return writtenProgress.revision != 0 && store().revision() == writtenProgress.revision;
+}
 void MoveManager::All() { clearEntries(*this, kMoveEntries); }
 void MoveManager::describeProgress(fe::ComponentType& t) { describeEntries(t, kMoveEntries); }
 
 void ItemManager::loadProgress() { loadEntries(*this, store(), kItemEntries); }
-void ItemManager::writeProgress() { writeEntries(*this, store(), kItemEntries); }
+void ItemManager::writeProgress() { writeEntries(*this, store(), kItemEntries, writtenProgress); }
+bool ItemManager::storeHoldsProgress() const {
+  return writtenProgress.revision != 0 && store().revision() == writtenProgress.revision;
+}
 void ItemManager::All() { clearEntries(*this, kItemEntries); }
 
 void ItemManager::Start() {

@@ -9,6 +9,7 @@
 #include "game/ItemManager.h"
 #include "game/MoveManager.h"
 #include "game/views/ViewTables.h"
+#include "platform/Engine.h"
 
 namespace game {
 namespace views {
@@ -104,8 +105,40 @@ void MoveManager::Start() {
 }
 
 void MoveManager::Update(float) {
-  PMove_Go.setLocalPosition(2000, 312, 0);
+  if (!deriveEveryFrame && ruleInputs_->unchanged(engine().watchedWrites())) {
+    // The stored fields are as they were written then: only another store
+    // revision needs the writes.
+    if (!storeHoldsProgress()) writeProgress();
+    return;
+  }
   writeProgress();
+  showViews();
+  // Every object showViews sets or reads.
+  for (const fe::ObjectRef* r :
+       {&PMove_Go, &LeftRightBack, &BGM, &No_Back, &Hasigo_Go, &HasigoHiki_Go, &Hanabi_Go, &HanabiHiki_Go,
+        &Yumiya_Go, &Kouryaku_Go, &KouryakuPageButton1_Go, &KouryakuPageButton2_Go})
+    if (fe::GameObject* o = r->get()) engine().watch(*o);
+  rememberRuleInputs();
+}
+
+// The rules read this controller, a few item flags and the walkthrough page
+// shown (a watched object).
+void MoveManager::rememberRuleInputs() {
+  RuleInputs& in = *ruleInputs_;
+  in.start();
+  in.addComponent(*this, sizeof *this);
+  if (const ItemManager* item = conect2.getComponent<ItemManager>()) {
+    // Watched, so the flags listed stay safe to read while the count stays.
+    if (fe::GameObject* o = conect2.get()) engine().watch(*o);
+    for (const int32_t* flag : {&item->daizaneko_In, &item->daizaoke_In, &item->haveItem18a,
+                                &item->haveItem18b, &item->item_Flame_Set})
+      in.add(flag, sizeof *flag);
+  }
+  in.finish(engine().watchedWrites());
+}
+
+void MoveManager::showViews() {
+  PMove_Go.setLocalPosition(2000, 312, 0);
   LeftRightBack.setLocalPosition(-500, -170, 0);
 
   // Only 0 and 1 are music states; anything else leaves the player as it is.
