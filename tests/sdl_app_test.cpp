@@ -140,7 +140,10 @@ TEST_F(Program, AnUnusableSaveFolderStopsWithAMessage) {
             std::string::npos)
       << read("err.txt");
   EXPECT_EQ(run("SDL_VIDEODRIVER=dummy", "--store '" + dir + "/blocker/x.db' --quit-after 5"), 1);
-  EXPECT_NE(read("err.txt").find("cannot open the save file"), std::string::npos) << read("err.txt");
+  // Said once, not "cannot open the save file X: cannot create the save file X: ...".
+  const std::string err = read("err.txt"), file = dir + "/blocker/x.db";
+  EXPECT_NE(err.find("cannot create the save file " + file + ": "), std::string::npos) << err;
+  EXPECT_EQ(err.find(file), err.rfind(file)) << err;
 }
 
 TEST_F(Program, SigtermQuitsCleanly) {

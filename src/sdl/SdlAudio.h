@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +18,11 @@ namespace fe::sdl {
 class SdlAudio : public AudioOut {
  public:
   static constexpr int kSampleRate = 48000;
+
+  // Starts SDL's audio subsystem without the sound libraries' complaints:
+  // unless SDL_AUDIODRIVER says otherwise, ALSA is tried only on a machine
+  // with a sound card. Returns "" or why there is no sound.
+  static std::string start();
 
   // Opens the default output device; needs SDL's audio subsystem (it stays
   // silent without it).
@@ -33,6 +39,8 @@ class SdlAudio : public AudioOut {
   void setMuted(bool muted);
   bool muted() const { return muted_; }
   bool hasDevice() const { return device_ != 0; }
+  // Why there is no device ("" while there is one).
+  const std::string& whyNoDevice() const { return whyNot_; }
 
  private:
   static void callback(void* self, Uint8* stream, int length);
@@ -45,6 +53,7 @@ class SdlAudio : public AudioOut {
   std::unordered_map<const SoundClip*, std::vector<float>> rendered_;
   const SoundClip* music_ = nullptr;
   bool muted_ = false;
+  std::string whyNot_;
 };
 
 }  // namespace fe::sdl

@@ -55,6 +55,19 @@ void WindowLoop::refreshInterval() {
                   : 1.0 / 60;
 }
 
+// The player's choice wins: a press of the game's switch (seen as a change
+// of it) sets the state, and a switch that disagrees with it (after M, or a
+// game scene that starts with music on) is flipped to agree.
+void WindowLoop::followMusicSwitch() {
+  std::optional<bool> off = musicSwitchOff(engine_);
+  if (off && switchSeen_ && *off != *switchSeen_) musicOn_ = !*off;
+  if (off && *off == musicOn_) {
+    flipMusicSwitch(engine_);
+    off = musicSwitchOff(engine_);
+  }
+  switchSeen_ = off;
+}
+
 bool WindowLoop::frame() {
   bool running = true;
   const double frameStart = now();
@@ -63,13 +76,19 @@ bool WindowLoop::frame() {
   SDL_GetRendererOutputSize(surface_.renderer, &sizes.outputW, &sizes.outputH);
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
-    if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) refreshInterval();
+    if (ev.type == SDL_WINDOWEVENT) {
+      if (ev.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) refreshInterval();
+      // The window's contents may be lost: draw again even if nothing moved.
+      if (ev.window.event != SDL_WINDOWEVENT_MOVED) view_.invalidate();
+    }
+    if (ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET) view_.invalidate();
     switch (input_.handle(ev, frameStart, sizes)) {
       case WindowInput::Action::Quit:
         running = false;
         break;
-      case WindowInput::Action::ToggleMute:
-        audio_.setMuted(!audio_.muted());
+      case WindowInput::Action::ToggleMusic:
+        musicOn_ = !musicOn_;
+        followMusicSwitch();
         break;
       case WindowInput::Action::ToggleFullscreen: {
         const bool full = SDL_GetWindowFlags(surface_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -83,12 +102,16 @@ bool WindowLoop::frame() {
 
   session_.advance(frameStart - previous_);
   previous_ = frameStart;
-  audio_.setMusic(musicToPlay(engine_, scenes_, audio_.muted()));
+  followMusicSwitch();
+  audio_.setMusic(musicToPlay(engine_, scenes_, !musicOn_));
+  input_.follow();
 
-  const bool reveal = input_.revealing(frameStart);
-  if (!(SDL_GetWindowFlags(surface_.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) {
-    view_.draw(engine_, reveal);
+  presented_ = false;
+  if (!(SDL_GetWindowFlags(surface_.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) &&
+      view_.prepare(engine_, input_.overlay(frameStart))) {
+    view_.draw();
     SDL_RenderPresent(surface_.renderer);
+    presented_ = true;
   }
   return running;
 }
