@@ -15,18 +15,8 @@ cache="${FE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/festival-escape}"
 sdl="$cache/sdl2-web"
 say() { echo "web-build: $*"; }
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-packages=(emscripten cmake make dpkg-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core python3)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  say "installing ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+. scripts/lib/need.sh
+need emscripten cmake make dpkg-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core python3
 # Debian's emscripten runs its JavaScript tools with the node on PATH; a node
 # from elsewhere does not look in Debian's module folder by itself.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"

@@ -67,8 +67,9 @@ void FocusRing::move(const Engine& engine, Move move) {
     default:
       break;
   }
-  // The nearest button ahead in that direction, a sideways step counting
-  // double; none ahead keeps the ring where it is.
+  // The nearest button ahead in that direction (within about 60 degrees of
+  // it), a sideways step counting double; none ahead keeps the ring where it
+  // is.
   const Vec2 dir = move == Move::Left    ? Vec2{-1, 0}
                    : move == Move::Right ? Vec2{1, 0}
                    : move == Move::Up    ? Vec2{0, -1}
@@ -80,7 +81,7 @@ void FocusRing::move(const Engine& engine, Move move) {
     const Vec2 p = centre(*o);
     const float dx = p.x - c.x, dy = p.y - c.y;
     const float ahead = dx * dir.x + dy * dir.y, aside = std::fabs(dx * dir.y - dy * dir.x);
-    if (ahead <= 1) continue;
+    if (ahead <= 1 || aside > 2 * ahead) continue;
     if (const float score = ahead + 2 * aside; score < best) {
       best = score;
       focus_ = o->ref();

@@ -59,6 +59,11 @@ std::optional<bool> musicSwitchOff(const Engine& engine) {
   return *static_cast<const int32_t*>(field->address(*c)) != 0;
 }
 
+ObjectRef musicSwitchOwner(const Engine& engine) {
+  const FieldInfo* field = nullptr;
+  return musicSwitch(engine, field) ? engine.find(kBackHandlerObject) : ObjectRef{};
+}
+
 void flipMusicSwitch(Engine& engine) {
   const FieldInfo* field = nullptr;
   if (Component* c = musicSwitch(engine, field)) c->componentType().handler(kMusicSwitchHandler)->call(*c);

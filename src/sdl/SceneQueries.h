@@ -43,6 +43,8 @@ bool isBarButton(const GameObject& object);
 
 // Whether the scene's music switch is off; none when the scene has no switch.
 std::optional<bool> musicSwitchOff(const Engine& engine);
+// The object holding the switch (it is made anew with each scene load).
+ObjectRef musicSwitchOwner(const Engine& engine);
 // Flips the scene's music switch as its button does (no sound, no tap).
 void flipMusicSwitch(Engine& engine);
 

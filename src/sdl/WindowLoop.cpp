@@ -56,10 +56,13 @@ void WindowLoop::refreshInterval() {
 }
 
 // The player's choice wins: a press of the game's switch (seen as a change
-// of it) sets the state, and a switch that disagrees with it (after M, or a
-// game scene that starts with music on) is flipped to agree.
+// of it within one scene) sets the state, and a switch that disagrees with it
+// (after M, or a game scene that starts with music on) is flipped to agree.
 void WindowLoop::followMusicSwitch() {
   std::optional<bool> off = musicSwitchOff(engine_);
+  const ObjectRef owner = musicSwitchOwner(engine_);
+  if (!(owner == switchOwner_)) switchSeen_.reset();
+  switchOwner_ = owner;
   if (off && switchSeen_ && *off != *switchSeen_) musicOn_ = !*off;
   if (off && *off == musicOn_) {
     flipMusicSwitch(engine_);

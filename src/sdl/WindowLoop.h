@@ -87,6 +87,7 @@ class WindowLoop {
   bool presented_ = false;
   bool musicOn_ = true;
   std::optional<bool> switchSeen_;  // the game's switch as last seen (off?)
+  ObjectRef switchOwner_;           // and the object that held it
 };
 
 }  // namespace fe::sdl
