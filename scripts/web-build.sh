@@ -16,7 +16,7 @@ sdl="$cache/sdl2-web"
 say() { echo "web-build: $*"; }
 
 . scripts/lib/need.sh
-need emscripten cmake make dpkg-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core python3
+need emscripten cmake make dpkg-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core python3 python3-fonttools
 # Debian's emscripten runs its JavaScript tools with the node on PATH; a node
 # from elsewhere does not look in Debian's module folder by itself.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"

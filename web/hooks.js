@@ -3,6 +3,9 @@
 Module['feScene'] = function () {
   return runtimeInitialized ? UTF8ToString(_fe_scene()) : '';
 };
+Module['fePresented'] = function () {
+  return runtimeInitialized ? _fe_presented() : 0;
+};
 Module['feTaps'] = function () {
   return runtimeInitialized ? _fe_taps() : 0;
 };

@@ -73,9 +73,12 @@ bool Font::bake(SDL_Renderer* renderer, const std::vector<unsigned char>& ttf, i
   std::vector<uint32_t> rgba(static_cast<std::size_t>(width) * texHeight);
   SDL_PixelFormat* fmt = SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32);
   if (!fmt) return false;
-  for (std::size_t i = 0; i < coverage.size(); ++i) rgba[i] = SDL_MapRGBA(fmt, 255, 255, 255, coverage[i]);
-  for (std::size_t i = coverage.size(); i < rgba.size(); ++i) rgba[i] = SDL_MapRGBA(fmt, 255, 255, 255, 255);
+  // White with the coverage as alpha; the alpha channel's place computed once.
+  const uint32_t white = SDL_MapRGBA(fmt, 255, 255, 255, 0);
+  const uint32_t shift = fmt->Ashift;
   SDL_FreeFormat(fmt);
+  for (std::size_t i = 0; i < coverage.size(); ++i) rgba[i] = white | (uint32_t{coverage[i]} << shift);
+  for (std::size_t i = coverage.size(); i < rgba.size(); ++i) rgba[i] = white | (uint32_t{255} << shift);
   SDL_Texture* tex =
       SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, texHeight);
   if (!tex) return false;

@@ -28,7 +28,9 @@ inline constexpr SDL_Color kFocusColor{255, 255, 255, 255};
 struct Ripple {
   Vec2 at;
   float progress;
-  friend bool operator==(const Ripple&, const Ripple&) = default;
+  friend bool operator==(const Ripple& a, const Ripple& b) {
+    return a.at.x == b.at.x && a.at.y == b.at.y && a.progress == b.progress;
+  }
 };
 
 // What the front end draws over the scene: none of it is a scene object.

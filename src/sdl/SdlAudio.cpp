@@ -10,6 +10,7 @@
 namespace fe::sdl {
 namespace {
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 // Whether the kernel offers a sound card's playback device at all.
 bool hasSoundCard() {
   DIR* dir = opendir("/dev/snd");
@@ -20,6 +21,7 @@ bool hasSoundCard() {
   closedir(dir);
   return found;
 }
+#endif
 
 }  // namespace
 
@@ -76,6 +78,24 @@ void SdlAudio::prepare(const SceneSource& scenes, const std::vector<std::string>
   for (const std::string& name : sceneNames)
     if (const SceneData* data = scenes.scene(name))
       for (const auto& [clipName, clip] : data->clips) samplesOf(*clip);
+}
+
+void SdlAudio::queue(const SceneSource& scenes, const std::vector<std::string>& sceneNames) {
+  if (!device_) return;
+  for (const std::string& name : sceneNames)
+    if (const SceneData* data = scenes.scene(name))
+      for (const auto& [clipName, clip] : data->clips) queued_.push_back(clip.get());
+}
+
+bool SdlAudio::prepareSome(double seconds) {
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const auto until = start + static_cast<Uint64>(seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
+  while (!queued_.empty()) {
+    samplesOf(*queued_.back());
+    queued_.pop_back();
+    if (SDL_GetPerformanceCounter() >= until) break;
+  }
+  return !queued_.empty();
 }
 
 void SdlAudio::playOneShot(const SoundClip& clip) {

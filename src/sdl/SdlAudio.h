@@ -33,6 +33,11 @@ class SdlAudio : public AudioOut {
 
   // Renders every clip of the scenes now rather than on first use.
   void prepare(const SceneSource& scenes, const std::vector<std::string>& sceneNames);
+  // The same a little at a time: queue() lists the clips, and each
+  // prepareSome() renders them until about the given seconds have passed (at
+  // least one clip). Returns whether some are left.
+  void queue(const SceneSource& scenes, const std::vector<std::string>& sceneNames);
+  bool prepareSome(double seconds);
   void playOneShot(const SoundClip& clip) override;
   // Loops the clip (nullptr: no music); the same clip again keeps playing on.
   void setMusic(const SoundClip* clip);
@@ -51,6 +56,7 @@ class SdlAudio : public AudioOut {
   audio::Mixer mixer_;
   // Node-based, so a buffer never moves while the audio thread reads it.
   std::unordered_map<const SoundClip*, std::vector<float>> rendered_;
+  std::vector<const SoundClip*> queued_;
   const SoundClip* music_ = nullptr;
   bool muted_ = false;
   std::string whyNot_;

@@ -33,7 +33,10 @@ WindowLoop::WindowLoop(const WindowSetup& setup)
       input_(session_),
       scenes_(*setup.scenes),
       ticks_(static_cast<double>(SDL_GetPerformanceFrequency())) {
-  audio_.prepare(scenes_, scenes_.names());
+  // Rendered a little per frame once the first picture is up, so the window
+  // (and the web page) shows the game sooner; a clip played before that is
+  // rendered when it plays.
+  audio_.queue(scenes_, scenes_.names());
   engine_.loadSceneNow(setup.startScene);
   refreshInterval();
   // Real time starts once the first scene is loaded.
@@ -115,7 +118,9 @@ bool WindowLoop::frame() {
     view_.draw();
     SDL_RenderPresent(surface_.renderer);
     presented_ = true;
+    firstShown_ = true;
   }
+  if (firstShown_ && clipsQueued_) clipsQueued_ = audio_.prepareSome(kClipBudget);
   return running;
 }
 

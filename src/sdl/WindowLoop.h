@@ -84,7 +84,10 @@ class WindowLoop {
   double ticks_;
   double interval_ = 1.0 / 60;
   double previous_ = 0;
+  static constexpr double kClipBudget = 0.004;  // seconds of sound rendering per frame
   bool presented_ = false;
+  bool firstShown_ = false;
+  bool clipsQueued_ = true;
   bool musicOn_ = true;
   std::optional<bool> switchSeen_;  // the game's switch as last seen (off?)
   ObjectRef switchOwner_;           // and the object that held it

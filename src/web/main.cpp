@@ -32,8 +32,14 @@ struct WebGame {
 };
 
 WebGame* page = nullptr;
+int presented = 0;
 
-void runFrame(void*) { page->loop->frame(); }
+void runFrame(void*) {
+  page->loop->frame();
+  if (!page->loop->presented()) return;
+  // The page's loading notice goes with the first picture (and its tests time it).
+  if (presented++ == 0) EM_ASM({ if (Module['onFirstFrame']) Module['onFirstFrame'](); });
+}
 
 }  // namespace
 
@@ -43,6 +49,9 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* fe_scene() {
   return page && page->loop ? page->loop->engine().sceneName().c_str() : "";
 }
+
+// How many frames were drawn and presented (a still screen adds none).
+EMSCRIPTEN_KEEPALIVE int fe_presented() { return presented; }
 
 EMSCRIPTEN_KEEPALIVE int fe_taps() {
   return page && page->loop ? static_cast<int>(page->loop->session().tapsTaken()) : 0;

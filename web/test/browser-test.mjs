@@ -3,7 +3,8 @@
 // desktop screen; and the title against the native program's screenshot.
 //
 // node browser-test.mjs SITE_DIR NATIVE_TITLE_PNG OUT_DIR
-// Environment: CHROMIUM (default: chromium on PATH).
+// Environment: CHROMIUM (default: chromium on PATH); FE_SERVER, the site's
+// server (default: web/serve.py below the working folder).
 import { spawn, execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -11,6 +12,7 @@ import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 const [siteDir, nativeTitlePng, outDir] = process.argv.slice(2);
+const SERVER = process.env.FE_SERVER || join(process.cwd(), 'web', 'serve.py');
 if (!outDir) {
   console.error('usage: node browser-test.mjs SITE_DIR NATIVE_TITLE_PNG OUT_DIR');
   process.exit(2);
@@ -107,11 +109,10 @@ function compare(a, b, rect = [0, 0, a.width, a.height]) {
 }
 const share = (n, total) => `${n} (${((100 * n) / total).toFixed(2)}%)`;
 
-// ---- the site, served as a plain static folder by python's http.server ----
+// ---- the site, served as scripts/web-serve.sh does (web/serve.py) ----
 function serve(dir) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', dir],
-                         { stdio: ['ignore', 'pipe', 'pipe'] });
+    const server = spawn('python3', ['-u', SERVER, '--port', '0', dir], { stdio: ['ignore', 'pipe', 'pipe'] });
     const timer = setTimeout(() => reject(new Error('the static server did not start')), 10000);
     server.stdout.on('data', (chunk) => {
       const m = /port (\d+)/.exec(chunk.toString());
