@@ -34,9 +34,22 @@ struct WebGame {
 WebGame* page = nullptr;
 int presented = 0;
 
+// While the picture changes the loop runs on the browser's animation frames;
+// after kRestAfter frames without a change it runs on a timer kRestInterval
+// apart instead, which wakes the browser's drawing machinery no more (the
+// game's fixed step keeps its pace either way; input waits at most that long).
+constexpr int kRestAfter = 30;
+constexpr int kRestInterval = 33;  // ms
+int stillFrames = 0;
+
 void runFrame(void*) {
   page->loop->frame();
-  if (!page->loop->presented()) return;
+  if (!page->loop->presented()) {
+    if (++stillFrames == kRestAfter) emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kRestInterval);
+    return;
+  }
+  if (stillFrames >= kRestAfter) emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+  stillFrames = 0;
   // The page's loading notice goes with the first picture (and its tests time it).
   if (presented++ == 0) EM_ASM({ if (Module['onFirstFrame']) Module['onFirstFrame'](); });
 }

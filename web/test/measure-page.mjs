@@ -107,10 +107,20 @@ async function main() {
     const after = cpuOfTree(root);
     const framesAfter = await last.page.evaluate(() => Module.fePresented());
     let used = 0;
-    for (const [pid, t] of after) used += t - (before.get(pid) ?? 0);
+    const byKind = new Map();
+    for (const [pid, t] of after) {
+      const d = t - (before.get(pid) ?? 0);
+      used += d;
+      let kind = 'browser';
+      try {
+        kind = /--type=([a-z-]+)/.exec(readFileSync(`/proc/${pid}/cmdline`, 'utf8'))?.[1] ?? 'browser';
+      } catch { /* gone meanwhile */ }
+      byKind.set(kind, (byKind.get(kind) ?? 0) + d);
+    }
     console.log(`web page: still title, ${SECONDS} s: all ${after.size} Chromium processes ` +
                 `${((100 * used) / TICKS / SECONDS).toFixed(2)}% of one core (goal: at most 10%); ` +
                 `${framesAfter - framesBefore} frames drawn`);
+    console.log(`  by process: ${[...byKind].map(([k, t]) => `${k} ${((100 * t) / TICKS / SECONDS).toFixed(2)}%`).join(', ')}`);
   } finally {
     await browser.close();
     server.stop();
