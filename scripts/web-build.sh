@@ -5,14 +5,14 @@
 # clone, then the game itself.
 #
 # Environment: FE_WEB_CACHE (default ${XDG_CACHE_HOME:-$HOME/.cache}/festival-escape)
-# holds SDL2 for the web; delete its sdl2-web folder to build SDL2 again.
+# holds SDL2 for the web; delete its sdl2-web-gamepad folder to build SDL2 again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=$(nproc)
 out="$root/build/web"
 cache="${FE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/festival-escape}"
-sdl="$cache/sdl2-web"
+sdl="$cache/sdl2-web-gamepad"  # with the browser's Gamepad API
 say() { echo "web-build: $*"; }
 
 . scripts/lib/need.sh
@@ -25,7 +25,7 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 emver=$(emcc --version | head -n1)
 sdl_options=(-DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
              -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_ATOMIC=OFF
-             -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF)
+             -DSDL_JOYSTICK=ON -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF)
 stamp="$emver | ${sdl_options[*]}"
 
 if [ -f "$sdl/built-with" ] && [ "$(cat "$sdl/built-with")" = "$stamp" ]; then

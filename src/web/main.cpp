@@ -85,7 +85,10 @@ int main() {
     return 1;
   }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-    std::cerr << "festival-escape: no sound: " << SDL_GetError() << "\n";
+    std::cerr << "festival-escape: sound is off: " << SDL_GetError() << "\n";
+  // Gamepads (the browser's Gamepad API) arrive as controller events.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    std::cerr << "festival-escape: no gamepads: " << SDL_GetError() << "\n";
 
   page = new WebGame;
   game::registerComponents(page->registry);

@@ -58,6 +58,7 @@ function cpuOfTree(root) {
 }
 
 async function load(browser, url) {
+  // A fresh context each time: nothing cached.
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2 });
   const page = await context.newPage();
   const responses = [];
@@ -99,6 +100,12 @@ async function main() {
     console.log(`web page: first frame ${Math.min(...frames).toFixed(0)} ms after navigation ` +
                 `(loads: ${frames.map((f) => f.toFixed(0)).join(', ')} ms; goal: at most 400 ms)`);
 
+    // The title's cover fades for two seconds after the first frame: while it
+    // moves, every animation frame is drawn.
+    const moving0 = await last.page.evaluate(() => Module.fePresented());
+    await last.page.waitForTimeout(1000);
+    const moving1 = await last.page.evaluate(() => Module.fePresented());
+    console.log(`web page: ${moving1 - moving0} frames drawn in the second after the first, while the title fades`);
     await last.page.waitForTimeout(SETTLE * 1000);
     const root = process.pid;  // Chromium runs below this script
     const before = cpuOfTree(root);
