@@ -131,6 +131,9 @@ TEST_F(Program, AWindowRunKeepsItsSaveInAnOwnerOnlyFolder) {
   EXPECT_EQ(run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=no-such-driver", "--store save.db --quit-after 0.3"),
             0)
       << read("err.txt");
+  const std::string err = read("err.txt");
+  EXPECT_NE(err.find("sound is off"), std::string::npos) << err;
+  EXPECT_EQ(err.find("sound is off"), err.rfind("sound is off")) << "said once: " << err;
 }
 
 TEST_F(Program, AnUnusableSaveFolderStopsWithAMessage) {
