@@ -6,6 +6,9 @@ Module['feScene'] = function () {
 Module['fePresented'] = function () {
   return runtimeInitialized ? _fe_presented() : 0;
 };
+Module['feTime'] = function () {
+  return runtimeInitialized ? _fe_time() : 0;
+};
 Module['feTaps'] = function () {
   return runtimeInitialized ? _fe_taps() : 0;
 };

@@ -3,9 +3,10 @@
 folders and file names, no whitespace) and the font cut down to the glyphs
 that the scenes' texts and the front end's own messages use.
 
-Usage: pack.py SCENES_DIR FONT OUT_DIR
-Writes OUT_DIR/scenes/... and OUT_DIR/fonts/DejaVuSans.ttf (with fontTools,
-Debian's python3-fonttools)."""
+Usage: pack.py SCENES_DIR FONT OUT_DIR FIRST_SCENE
+Writes OUT_DIR/first/scenes/FIRST_SCENE/..., OUT_DIR/later/scenes/... (the
+other scenes, which the page reads once the first picture is up) and
+OUT_DIR/fonts/DejaVuSans.ttf (with fontTools, Debian's python3-fonttools)."""
 import json
 import os
 import shutil
@@ -27,12 +28,13 @@ def strings(value):
 
 
 def main():
-    scenes, font, out = sys.argv[1:4]
+    scenes, font, out, first = sys.argv[1:5]
     # Every printable ASCII character (messages drawn by the front end itself),
     # the replacement character, and everything written in the scenes.
     chars = {chr(c) for c in range(0x20, 0x7F)} | {"\ufffd", "\u2026"}
-    packed_scenes = os.path.join(out, "scenes")
-    shutil.rmtree(packed_scenes, ignore_errors=True)
+    for part in ("first", "later"):
+        shutil.rmtree(os.path.join(out, part), ignore_errors=True)
+        os.makedirs(os.path.join(out, part, "scenes"))
     for folder, _, files in os.walk(scenes):
         for name in sorted(files):
             if not name.endswith(".json"):
@@ -42,7 +44,12 @@ def main():
                 doc = json.load(f)
             for s in strings(doc):
                 chars.update(s)
-            target = os.path.join(packed_scenes, os.path.relpath(source, scenes))
+            relative = os.path.relpath(source, scenes)
+            scene = relative.split(os.sep)[0]
+            if scene.endswith(".json"):
+                scene = scene[:-len(".json")]
+            part = "first" if scene == first else "later"
+            target = os.path.join(out, part, "scenes", relative)
             os.makedirs(os.path.dirname(target), exist_ok=True)
             with open(target, "w", encoding="utf-8") as f:
                 json.dump(doc, f, ensure_ascii=False, separators=(",", ":"))

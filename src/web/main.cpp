@@ -16,8 +16,10 @@
 
 namespace {
 
-// Where the build packs the scene data and the font.
-constexpr const char* kDataFolder = "/data";
+// Where the build packs the scene data and the font: the title, read before
+// the first picture, and the other scenes, read right after it.
+constexpr const char* kFirstData = "/data/first";
+constexpr const char* kLaterData = "/data/later";
 constexpr const char* kFontPath = "/fonts/DejaVuSans.ttf";
 
 // Everything the page keeps for as long as it is open. The main loop never
@@ -50,8 +52,18 @@ void runFrame(void*) {
   }
   if (stillFrames >= kRestAfter) emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
   stillFrames = 0;
+  if (presented++ > 0) return;
   // The page's loading notice goes with the first picture (and its tests time it).
-  if (presented++ == 0) EM_ASM({ if (Module['onFirstFrame']) Module['onFirstFrame'](); });
+  EM_ASM({ if (Module['onFirstFrame']) Module['onFirstFrame'](); });
+  try {
+    page->scenes.loadDirectory(kLaterData, page->registry);
+  } catch (const std::exception& e) {
+    std::cerr << "festival-escape: " << e.what() << "\n";
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"  // EM_ASM's arguments are $0, $1...
+    EM_ASM({ if (Module['onAbort']) Module['onAbort'](UTF8ToString($0)); }, e.what());
+#pragma clang diagnostic pop
+  }
 }
 
 }  // namespace
@@ -65,6 +77,9 @@ EMSCRIPTEN_KEEPALIVE const char* fe_scene() {
 
 // How many frames were drawn and presented (a still screen adds none).
 EMSCRIPTEN_KEEPALIVE int fe_presented() { return presented; }
+
+// Game seconds the running scene has run.
+EMSCRIPTEN_KEEPALIVE double fe_time() { return page && page->loop ? page->loop->engine().time() : 0; }
 
 EMSCRIPTEN_KEEPALIVE int fe_taps() {
   return page && page->loop ? static_cast<int>(page->loop->session().tapsTaken()) : 0;
@@ -93,7 +108,7 @@ int main() {
   page = new WebGame;
   game::registerComponents(page->registry);
   try {
-    page->scenes.loadDirectory(kDataFolder, page->registry);
+    page->scenes.loadDirectory(kFirstData, page->registry);
     fe::sdl::WindowSetup setup;
     setup.scenes = &page->scenes;
     setup.startScene = std::string(fe::sdl::startScene(page->scenes));
