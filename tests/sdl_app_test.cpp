@@ -150,9 +150,10 @@ TEST_F(Program, AnUnusableSaveFolderStopsWithAMessage) {
 }
 
 TEST_F(Program, SigtermQuitsCleanly) {
-  EXPECT_EQ(run("SDL_VIDEODRIVER=dummy", "--store save.db --record rec.console",
-                "timeout --preserve-status -s TERM 5"),  // time to start, even under a sanitizer on a busy machine
-            0)
+  EXPECT_EQ(
+      run("SDL_VIDEODRIVER=dummy", "--store save.db --record rec.console",
+          "timeout --preserve-status -s TERM 5"),  // time to start, even under a sanitizer on a busy machine
+      0)
       << read("err.txt");
   EXPECT_TRUE(exists(dir + "/save.db"));
   EXPECT_NE(read("rec.console").find("\nframes "), std::string::npos) << "the recording was not finished";

@@ -75,10 +75,11 @@ struct Pad {
 // and the bar's back and menu buttons.
 struct FakeMoves : Component {
   static const ComponentType& type() {
-    static const ComponentType t{"MoveManager",
-                                 [] { return std::unique_ptr<Component>(new FakeMoves); },
-                                 {},
-                                 {FE_HANDLER(FakeMoves, PushButtonBack), FE_HANDLER(FakeMoves, AAAAMenu_open)}};
+    static const ComponentType t{
+        "MoveManager",
+        [] { return std::unique_ptr<Component>(new FakeMoves); },
+        {},
+        {FE_HANDLER(FakeMoves, PushButtonBack), FE_HANDLER(FakeMoves, AAAAMenu_open)}};
     return t;
   }
   const ComponentType& componentType() const override { return type(); }
@@ -129,19 +130,28 @@ TEST_F(Focus, KeysMoveTheRingAndEnterTapsTheFocusedButton) {
     SDL_Event event;
     const char* to;
   } rows[] = {
-      {key(SDLK_TAB), "B"},         {key(SDLK_TAB), "C"},         {key(SDLK_TAB, KMOD_LSHIFT), "B"},
-      {key(SDLK_DOWN), "D"},        {key(SDLK_RIGHT), "E"},       {key(SDLK_UP), "C"},
-      {key(SDLK_LEFT), "B"},        {key(SDLK_LEFT), "A"},        {key(SDLK_LEFT), "A"},  // nothing further left
-      {key(SDLK_TAB, KMOD_LSHIFT), "Menu"},                          // wraps around
-      {pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT), "Back"},               {pad(SDL_CONTROLLER_BUTTON_DPAD_UP), "Cover"},
+      {key(SDLK_TAB), "B"},
+      {key(SDLK_TAB), "C"},
+      {key(SDLK_TAB, KMOD_LSHIFT), "B"},
+      {key(SDLK_DOWN), "D"},
+      {key(SDLK_RIGHT), "E"},
+      {key(SDLK_UP), "C"},
+      {key(SDLK_LEFT), "B"},
+      {key(SDLK_LEFT), "A"},
+      {key(SDLK_LEFT), "A"},                 // nothing further left
+      {key(SDLK_TAB, KMOD_LSHIFT), "Menu"},  // wraps around
+      {pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT), "Back"},
+      {pad(SDL_CONTROLLER_BUTTON_DPAD_UP), "Cover"},
       {pad(SDL_CONTROLLER_BUTTON_DPAD_UP), "D"},
-      {stick(SDL_CONTROLLER_AXIS_LEFTX, 30000), "E"},               {stick(SDL_CONTROLLER_AXIS_LEFTX, 32000), "E"},
-      {stick(SDL_CONTROLLER_AXIS_LEFTX, 0), "E"},                   {stick(SDL_CONTROLLER_AXIS_LEFTY, -30000), "C"},
+      {stick(SDL_CONTROLLER_AXIS_LEFTX, 30000), "E"},
+      {stick(SDL_CONTROLLER_AXIS_LEFTX, 32000), "E"},
+      {stick(SDL_CONTROLLER_AXIS_LEFTX, 0), "E"},
+      {stick(SDL_CONTROLLER_AXIS_LEFTY, -30000), "C"},
   };
   for (const Row& r : rows) {
     p.send(r.event);
-    EXPECT_EQ(name(p.focused()), r.to) << "after key " << r.event.key.keysym.sym << " / pad "
-                                       << int(r.event.cbutton.button);
+    EXPECT_EQ(name(p.focused()), r.to)
+        << "after key " << r.event.key.keysym.sym << " / pad " << int(r.event.cbutton.button);
   }
   EXPECT_EQ(p.taps(), "");
   p.send(key(SDLK_SPACE));

@@ -296,7 +296,10 @@ TEST_F(Render, OnlyAChangedPictureIsDrawnAgain) {
       std::function<void()> change;
     } rows[] = {
         {"moved", [&] { a.setLocalPosition(10, 0, 0); }},
-        {"recoloured", [&] { a.setColor({1, 1, 1, 0.5f}); }},
+        {"recoloured",
+         [&] {
+           a.setColor({1, 1, 1, 0.5f});
+         }},
         {"another sprite", [&] { a.setSprite(library->scene("S")->sprites.at("t").get()); }},
         {"hidden", [&] { a.setActive(false); }},
         {"shown", [&] { a.setActive(true); }},

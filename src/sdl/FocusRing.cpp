@@ -25,7 +25,8 @@ void FocusRing::readingOrder(const Engine& engine, std::vector<const GameObject*
     const float top = centre(*out[row]).y;
     std::size_t end = row;
     while (end < out.size() && centre(*out[end]).y - top <= kRowSlack) ++end;
-    std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(row), out.begin() + static_cast<std::ptrdiff_t>(end),
+    std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(row),
+                     out.begin() + static_cast<std::ptrdiff_t>(end),
                      [](const GameObject* a, const GameObject* b) { return centre(*a).x < centre(*b).x; });
     row = end;
   }

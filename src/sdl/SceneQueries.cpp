@@ -24,7 +24,8 @@ Component* musicSwitch(const Engine& engine, const FieldInfo*& field) {
   if (!o) return nullptr;
   for (const auto& c : o->components()) {
     field = c->componentType().field(kMusicOffField);
-    if (field && field->kind == FieldKind::Int && c->componentType().handler(kMusicSwitchHandler)) return c.get();
+    if (field && field->kind == FieldKind::Int && c->componentType().handler(kMusicSwitchHandler))
+      return c.get();
   }
   return nullptr;
 }

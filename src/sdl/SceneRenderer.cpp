@@ -80,13 +80,18 @@ void SceneRenderer::gatherOverlay(const Engine& engine, const Overlay& overlay) 
       if (clipFor(*o, clip)) items_.push_back({Item::Kind::Hotspot, o, nullptr, {}, objectBox(*o), clip});
     }
   }
-  if (overlay.focus) items_.push_back({Item::Kind::Focus, overlay.focus, nullptr, {}, objectBox(*overlay.focus), screen_});
+  if (overlay.focus)
+    items_.push_back({Item::Kind::Focus, overlay.focus, nullptr, {}, objectBox(*overlay.focus), screen_});
   for (const Ripple& r : overlay.ripples) {
     // Grows from a fingertip to about a thumb's width while it fades.
     const float radius = (16 + 56 * r.progress) * viewport_.scale;
     const Vec2 c = viewport_.worldToPixel(r.at.x - kScreenWidth / 2, kScreenHeight / 2 - r.at.y);
-    items_.push_back({Item::Kind::Ripple, nullptr, nullptr, {1, 1, 1, 0.55f * (1 - r.progress)},
-                      {c.x - radius, c.y - radius, c.x + radius, c.y + radius}, screen_});
+    items_.push_back({Item::Kind::Ripple,
+                      nullptr,
+                      nullptr,
+                      {1, 1, 1, 0.55f * (1 - r.progress)},
+                      {c.x - radius, c.y - radius, c.x + radius, c.y + radius},
+                      screen_});
   }
 }
 

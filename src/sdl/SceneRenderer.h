@@ -35,7 +35,7 @@ struct Ripple {
 
 // What the front end draws over the scene: none of it is a scene object.
 struct Overlay {
-  bool hotspots = false;            // outline every button a tap could reach
+  bool hotspots = false;              // outline every button a tap could reach
   const GameObject* focus = nullptr;  // the focus ring's button, when shown
   std::vector<Ripple> ripples;
 };
@@ -102,7 +102,7 @@ class SceneRenderer {
   void rect(float x0, float y0, float x1, float y1, SDL_Color color);
   void fan(SDL_FPoint centre, SDL_Color color);  // over points_
   void ring(SDL_FPoint centre, float inner, float outer, SDL_Color color);
-  void polygon(SDL_Color color);                 // over points_, any simple polygon
+  void polygon(SDL_Color color);  // over points_, any simple polygon
   void flush();
 
   SDL_Renderer* renderer_;

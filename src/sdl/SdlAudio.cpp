@@ -89,7 +89,8 @@ void SdlAudio::queue(const SceneSource& scenes, const std::vector<std::string>& 
 
 bool SdlAudio::prepareSome(double seconds) {
   const Uint64 start = SDL_GetPerformanceCounter();
-  const auto until = start + static_cast<Uint64>(seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
+  const auto until =
+      start + static_cast<Uint64>(seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
   while (!queued_.empty()) {
     samplesOf(*queued_.back());
     queued_.pop_back();

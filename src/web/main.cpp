@@ -54,14 +54,20 @@ void runFrame(void*) {
   stillFrames = 0;
   if (presented++ > 0) return;
   // The page's loading notice goes with the first picture (and its tests time it).
-  EM_ASM({ if (Module['onFirstFrame']) Module['onFirstFrame'](); });
+  EM_ASM({
+    if (Module['onFirstFrame']) Module['onFirstFrame']();
+  });
   try {
     page->scenes.loadDirectory(kLaterData, page->registry);
   } catch (const std::exception& e) {
     std::cerr << "festival-escape: " << e.what() << "\n";
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"  // EM_ASM's arguments are $0, $1...
-    EM_ASM({ if (Module['onAbort']) Module['onAbort'](UTF8ToString($0)); }, e.what());
+    EM_ASM(
+        {
+          if (Module['onAbort']) Module['onAbort'](UTF8ToString($0));
+        },
+        e.what());
 #pragma clang diagnostic pop
   }
 }
