@@ -152,7 +152,7 @@ TEST_F(Program, AnUnusableSaveFolderStopsWithAMessage) {
 TEST_F(Program, SigtermQuitsCleanly) {
   EXPECT_EQ(
       run("SDL_VIDEODRIVER=dummy", "--store save.db --record rec.console",
-          "timeout --preserve-status -s TERM 5"),  // time to start, even under a sanitizer on a busy machine
+          "timeout --preserve-status -s TERM 10"),  // time to start, even under a sanitizer on a busy machine
       0)
       << read("err.txt");
   EXPECT_TRUE(exists(dir + "/save.db"));
