@@ -5,28 +5,18 @@
 # clone, then the game itself.
 #
 # Environment: FE_WEB_CACHE (default ${XDG_CACHE_HOME:-$HOME/.cache}/festival-escape)
-# holds SDL2 for the web; delete its sdl2-web folder to build SDL2 again.
+# holds SDL2 for the web; delete its sdl2-web-gamepad folder to build SDL2 again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=$(nproc)
 out="$root/build/web"
 cache="${FE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/festival-escape}"
-sdl="$cache/sdl2-web"
+sdl="$cache/sdl2-web-gamepad"  # with the browser's Gamepad API
 say() { echo "web-build: $*"; }
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-packages=(emscripten cmake make dpkg-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core python3)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  say "installing ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+. scripts/lib/need.sh
+need emscripten cmake make dpkg-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core python3 python3-fonttools
 # Debian's emscripten runs its JavaScript tools with the node on PATH; a node
 # from elsewhere does not look in Debian's module folder by itself.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
@@ -35,7 +25,7 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 emver=$(emcc --version | head -n1)
 sdl_options=(-DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
              -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_ATOMIC=OFF
-             -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF)
+             -DSDL_JOYSTICK=ON -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF)
 stamp="$emver | ${sdl_options[*]}"
 
 if [ -f "$sdl/built-with" ] && [ "$(cat "$sdl/built-with")" = "$stamp" ]; then

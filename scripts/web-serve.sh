@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Serves the web version (build/web/site, made by scripts/web-build.sh) on
-# localhost until Ctrl-C. Usage: scripts/web-serve.sh [PORT] (default 8000).
+# localhost until Ctrl-C, sending the build's precompressed .br and .gz files
+# to browsers that take them. Usage: scripts/web-serve.sh [PORT] (default 8000).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 site=build/web/site
@@ -10,4 +11,4 @@ if [ ! -f "$site/festival-escape.js" ]; then
   exit 1
 fi
 echo "web-serve: open http://127.0.0.1:$port/ (on this machine; Ctrl-C stops)"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"
+exec python3 web/serve.py --port "$port" "$site"

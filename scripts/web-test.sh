@@ -15,30 +15,8 @@ say() { echo "web-test: $*"; }
 
 bash scripts/web-build.sh
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-missing=()
-command -v chromium > /dev/null || missing+=(chromium)
-command -v node > /dev/null || missing+=(nodejs npm)
-command -v npm > /dev/null || missing+=(npm)
-if [ ${#missing[@]} -gt 0 ]; then
-  say "installing ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
-node_major=$(node -p 'process.versions.node.split(".")[0]')
-if [ "$node_major" -lt 20 ]; then
-  say "playwright-core needs Node.js 20 or later; this is $(node --version)"
-  exit 1
-fi
-
-# playwright-core from npm, as the lock file pins it; never a browser download.
-node_dir="$out/node"
-mkdir -p "$node_dir"
-if ! cmp -s web/test/package-lock.json "$node_dir/package-lock.json" || [ ! -d "$node_dir/node_modules/playwright-core" ]; then
-  cp web/test/package.json web/test/package-lock.json "$node_dir/"
-  (cd "$node_dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-fi
+# Chromium, Node.js and playwright-core (scripts/web-node.sh).
+node_dir="$root/$(bash scripts/web-node.sh)"
 cp web/test/browser-test.mjs "$node_dir/"
 
 # The native program's screenshot of the settled title.

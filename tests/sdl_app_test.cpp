@@ -131,6 +131,9 @@ TEST_F(Program, AWindowRunKeepsItsSaveInAnOwnerOnlyFolder) {
   EXPECT_EQ(run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=no-such-driver", "--store save.db --quit-after 0.3"),
             0)
       << read("err.txt");
+  const std::string err = read("err.txt");
+  EXPECT_NE(err.find("sound is off"), std::string::npos) << err;
+  EXPECT_EQ(err.find("sound is off"), err.rfind("sound is off")) << "said once: " << err;
 }
 
 TEST_F(Program, AnUnusableSaveFolderStopsWithAMessage) {
@@ -140,13 +143,17 @@ TEST_F(Program, AnUnusableSaveFolderStopsWithAMessage) {
             std::string::npos)
       << read("err.txt");
   EXPECT_EQ(run("SDL_VIDEODRIVER=dummy", "--store '" + dir + "/blocker/x.db' --quit-after 5"), 1);
-  EXPECT_NE(read("err.txt").find("cannot open the save file"), std::string::npos) << read("err.txt");
+  // Said once, not "cannot open the save file X: cannot create the save file X: ...".
+  const std::string err = read("err.txt"), file = dir + "/blocker/x.db";
+  EXPECT_NE(err.find("cannot create the save file " + file + ": "), std::string::npos) << err;
+  EXPECT_EQ(err.find(file), err.rfind(file)) << err;
 }
 
 TEST_F(Program, SigtermQuitsCleanly) {
-  EXPECT_EQ(run("SDL_VIDEODRIVER=dummy", "--store save.db --record rec.console",
-                "timeout --preserve-status -s TERM 5"),  // time to start, even under a sanitizer on a busy machine
-            0)
+  EXPECT_EQ(
+      run("SDL_VIDEODRIVER=dummy", "--store save.db --record rec.console",
+          "timeout --preserve-status -s TERM 10"),  // time to start, even under a sanitizer on a busy machine
+      0)
       << read("err.txt");
   EXPECT_TRUE(exists(dir + "/save.db"));
   EXPECT_NE(read("rec.console").find("\nframes "), std::string::npos) << "the recording was not finished";

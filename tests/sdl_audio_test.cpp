@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "loader/SceneLoader.h"
 #include "sdl/SdlAudio.h"
@@ -34,6 +35,13 @@ TEST(SdlAudio, PlaysOnTheDummyDeviceAndGoesSilentWithout) {
     {
       sdl::SdlAudio audio;
       EXPECT_EQ(audio.hasDevice(), r.audioSubsystem);
+      EXPECT_EQ(audio.whyNoDevice().empty(), r.audioSubsystem);
+      // A little at a time: at least one clip per call, whatever the budget.
+      audio.queue(scenes, scenes.names());
+      if (r.audioSubsystem) {
+        EXPECT_TRUE(audio.prepareSome(0)) << "two clips, one rendered";
+      }
+      EXPECT_FALSE(audio.prepareSome(0));
       audio.prepare(scenes, scenes.names());
       audio.playOneShot(ki);
       audio.setMusic(&bgm);
@@ -46,6 +54,17 @@ TEST(SdlAudio, PlaysOnTheDummyDeviceAndGoesSilentWithout) {
     }
     if (r.audioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
+}
+
+// Without a driver that works, the audio subsystem does not start, and says why.
+TEST(SdlAudio, AStartWithoutSoundSaysWhy) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  const std::string why = sdl::SdlAudio::start();
+  EXPECT_NE(why.find("no sound device"), std::string::npos) << why;
+  if (why.empty()) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_EQ(sdl::SdlAudio::start(), "");
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace

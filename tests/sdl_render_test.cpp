@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <set>
 
 #include "headless/HeadlessGame.h"
 #include "loader/SceneLoader.h"
 #include "platform/MemoryStore.h"
 #include "sdl/Offscreen.h"
+#include "sdl/SceneRenderer.h"
 
 namespace {
 
@@ -260,3 +262,80 @@ TEST_F(Render, TheRealScenesDrawTheirFirstScreen) {
 }
 
 }  // namespace
+
+// A still screen is drawn once: prepare() says whether the picture changed,
+// by the draw list (what is drawn, where, in what colour and clip) and the
+// front end's overlay, and the output size.
+TEST_F(Render, OnlyAChangedPictureIsDrawnAgain) {
+  Engine& e = scene(R"("s": {"size": [10, 10], "shapes": [{"rect": [0, 0, 10, 10], "color": "#ff0000"}]},
+                       "t": {"size": [10, 10], "shapes": [{"rect": [0, 0, 10, 10], "color": "#00ff00"}]})",
+                    R"({"name": "A", "size": [100, 100], "image": {"sprite": "s"}, "button": []},
+                       {"name": "Box", "pos": [0, 300], "size": [100, 100], "button": []},
+                       {"name": "Clip", "pos": [0, -300], "size": [50, 50], "clip": true},
+                       {"name": "B", "parent": "Clip", "size": [100, 100], "image": {"sprite": "s"}})");
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(surface, nullptr);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  {
+    sdl::SceneRenderer view(renderer);
+    const sdl::Overlay still;
+    const auto redraws = [&](const sdl::Overlay& overlay) {
+      const bool changed = view.prepare(e, overlay);
+      view.draw();
+      return changed;
+    };
+    EXPECT_TRUE(redraws(still)) << "the first picture";
+    EXPECT_FALSE(redraws(still));
+    e.runFrame();
+    EXPECT_FALSE(redraws(still)) << "a frame that changed nothing";
+
+    ObjectRef a = e.find("A"), clip = e.find("Clip");
+    struct Row {
+      const char* what;
+      std::function<void()> change;
+    } rows[] = {
+        {"moved", [&] { a.setLocalPosition(10, 0, 0); }},
+        {"recoloured",
+         [&] {
+           a.setColor({1, 1, 1, 0.5f});
+         }},
+        {"another sprite", [&] { a.setSprite(library->scene("S")->sprites.at("t").get()); }},
+        {"hidden", [&] { a.setActive(false); }},
+        {"shown", [&] { a.setActive(true); }},
+        {"its clip moved", [&] { clip.setLocalPosition(10, -300, 0); }},
+    };
+    for (const Row& r : rows) {
+      r.change();
+      EXPECT_TRUE(redraws(still)) << r.what;
+      EXPECT_FALSE(redraws(still)) << r.what << ", then nothing";
+    }
+
+    sdl::Overlay hotspots;
+    hotspots.hotspots = true;
+    EXPECT_TRUE(redraws(hotspots));
+    EXPECT_FALSE(redraws(hotspots));
+    e.find("Box").setActive(false);  // no picture of its own, but an outline fewer
+    EXPECT_TRUE(redraws(hotspots));
+
+    sdl::Overlay focus;
+    focus.focus = a.get();
+    EXPECT_TRUE(redraws(focus));
+    EXPECT_FALSE(redraws(focus));
+    focus.focus = e.find("Clip").get();
+    EXPECT_TRUE(redraws(focus)) << "the ring moved";
+
+    sdl::Overlay ripple;
+    ripple.ripples = {{{360, 640}, 0.0f}};
+    EXPECT_TRUE(redraws(ripple));
+    ripple.ripples[0].progress = 0.5f;
+    EXPECT_TRUE(redraws(ripple)) << "a ripple moves every frame";
+    EXPECT_TRUE(redraws(still)) << "and is wiped when done";
+    EXPECT_FALSE(redraws(still));
+
+    view.invalidate();
+    EXPECT_TRUE(redraws(still)) << "after the window lost its contents";
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}

@@ -3,6 +3,12 @@
 Module['feScene'] = function () {
   return runtimeInitialized ? UTF8ToString(_fe_scene()) : '';
 };
+Module['fePresented'] = function () {
+  return runtimeInitialized ? _fe_presented() : 0;
+};
+Module['feTime'] = function () {
+  return runtimeInitialized ? _fe_time() : 0;
+};
 Module['feTaps'] = function () {
   return runtimeInitialized ? _fe_taps() : 0;
 };

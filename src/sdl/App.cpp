@@ -48,7 +48,7 @@ std::unique_ptr<KeyValueStore> openStore(const std::string& path, std::string& e
   try {
     return std::make_unique<SqliteStore>(path, std::cerr);
   } catch (const std::exception& e) {
-    error = "cannot open the save file " + path + ": " + e.what();
+    error = e.what();  // names the file already
     return nullptr;
   }
 }
@@ -64,6 +64,18 @@ void initialSize(int& w, int& h) {
     w = static_cast<int>(usable.w * 0.9);
     h = static_cast<int>(w * kScreenHeight / kScreenWidth);
   }
+}
+
+// Sleeps up to the given seconds, waking early for an event (which stays
+// queued). SDL polls an open controller every millisecond while it waits, so
+// with one plugged in a plain sleep costs less.
+void waitForInput(double seconds) {
+  const int ms = static_cast<int>(seconds * 1000);
+  if (ms <= 0) return;
+  if (SDL_NumJoysticks() > 0)
+    SDL_Delay(static_cast<Uint32>(ms));
+  else
+    SDL_WaitEventTimeout(nullptr, ms);
 }
 
 }  // namespace
@@ -112,8 +124,10 @@ int runWindow(const Options& options) {
 
   SdlSession sdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   if (!sdl.ok) return fail(std::string("cannot start SDL: ") + SDL_GetError());
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-    SDL_LogInfo(SDL_LOG_CATEGORY_AUDIO, "no sound: %s", SDL_GetError());
+  const std::string noSound = SdlAudio::start();
+  // Controllers plugged in now or later arrive as device events.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    SDL_LogInfo(SDL_LOG_CATEGORY_INPUT, "no game controllers: %s", SDL_GetError());
 
   WindowSetup setup;
   setup.scenes = &scenes;
@@ -129,14 +143,17 @@ int runWindow(const Options& options) {
   } catch (const std::runtime_error& e) {
     return fail(e.what());
   }
+  if (!loop->whySilent().empty())
+    std::cerr << "festival-escape: sound is off: " << (noSound.empty() ? loop->whySilent() : noSound) << "\n";
   for (bool running = true; running;) {
     const double frameStart = loop->now();
     running = loop->frame();
     if (options.quitAfter > 0 && loop->now() >= options.quitAfter) running = false;
 
-    // Vsync paces the loop; without it (or while minimized) wait for the next frame.
+    // A present with vsync paced the loop already. Without one (a still
+    // picture, no vsync, minimized) wait for the next frame or the next input.
     const double spent = loop->now() - frameStart;
-    if (spent < loop->interval() - 0.002) SDL_Delay(static_cast<Uint32>((loop->interval() - spent) * 1000));
+    if (spent < loop->interval() - 0.002) waitForInput(loop->interval() - spent);
   }
   loop.reset();
   if (recorder) recorder->finish();

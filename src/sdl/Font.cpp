@@ -31,7 +31,15 @@ Font::Font(SDL_Renderer* renderer, const std::string& path) : codepoints_(bakedC
   std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   bool ok = false;
   if (!ttf.empty()) {
-    ok = bake(renderer, ttf, 2048, 1024, {18, 36, 72}) || bake(renderer, ttf, 1024, 1024, {16, 32});
+    // A font cut down to the glyphs in use (the web page's) bakes only those,
+    // into a smaller atlas; the others fall back to '?'.
+    stbtt_fontinfo info;
+    const int offset = stbtt_GetFontOffsetForIndex(ttf.data(), 0);
+    if (offset >= 0 && stbtt_InitFont(&info, ttf.data(), offset))
+      std::erase_if(codepoints_, [&](int c) { return c != '?' && stbtt_FindGlyphIndex(&info, c) == 0; });
+    const int rows = codepoints_.size() < 128 ? 512 : 1024;
+    ok = bake(renderer, ttf, 2048, rows, {18, 36, 72}) || bake(renderer, ttf, 2048, 1024, {18, 36, 72}) ||
+         bake(renderer, ttf, 1024, 1024, {16, 32});
   }
   if (!ok) {
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "cannot use the font %s; text will not be drawn", path.c_str());
@@ -73,9 +81,12 @@ bool Font::bake(SDL_Renderer* renderer, const std::vector<unsigned char>& ttf, i
   std::vector<uint32_t> rgba(static_cast<std::size_t>(width) * texHeight);
   SDL_PixelFormat* fmt = SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32);
   if (!fmt) return false;
-  for (std::size_t i = 0; i < coverage.size(); ++i) rgba[i] = SDL_MapRGBA(fmt, 255, 255, 255, coverage[i]);
-  for (std::size_t i = coverage.size(); i < rgba.size(); ++i) rgba[i] = SDL_MapRGBA(fmt, 255, 255, 255, 255);
+  // White with the coverage as alpha; the alpha channel's place computed once.
+  const uint32_t white = SDL_MapRGBA(fmt, 255, 255, 255, 0);
+  const uint32_t shift = fmt->Ashift;
   SDL_FreeFormat(fmt);
+  for (std::size_t i = 0; i < coverage.size(); ++i) rgba[i] = white | (uint32_t{coverage[i]} << shift);
+  for (std::size_t i = coverage.size(); i < rgba.size(); ++i) rgba[i] = white | (uint32_t{255} << shift);
   SDL_Texture* tex =
       SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, texHeight);
   if (!tex) return false;

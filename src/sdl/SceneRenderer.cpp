@@ -50,18 +50,14 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& fontPath
   ring_.reserve(256);
 }
 
-void SceneRenderer::draw(const Engine& engine, bool revealHotspots) {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  viewport_ = fitReferenceScreen(w, h);
+bool SceneRenderer::prepare(const Engine& engine, const Overlay& overlay) {
+  SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
+  viewport_ = fitReferenceScreen(outputW_, outputH_);
   const Vec2 tl = viewport_.worldToPixel(-kScreenWidth / 2, kScreenHeight / 2);
   const Vec2 br = viewport_.worldToPixel(kScreenWidth / 2, -kScreenHeight / 2);
   screen_ = {tl.x, tl.y, br.x, br.y};
 
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  clip_ = {0, 0, 0, 0};
+  items_.clear();
   for (const auto& owned : engine.objects()) {
     const GameObject* o = owned.get();  // read only: a writable image would count as written
     if (!o->image() || !o->activeInHierarchy()) continue;
@@ -70,13 +66,71 @@ void SceneRenderer::draw(const Engine& engine, bool revealHotspots) {
     const Box box = objectBox(*o);
     const Box visible{std::max(box.left, clip.left), std::max(box.top, clip.top),
                       std::min(box.right, clip.right), std::min(box.bottom, clip.bottom)};
-    if (visible.empty()) continue;
-    setClip(clip);
-    drawObject(*o, box);
+    if (visible.empty() || o->image()->color.a <= 0) continue;
+    items_.push_back({Item::Kind::Object, o, o->image()->sprite, o->image()->color, box, clip});
   }
-  if (revealHotspots) drawHotspots(engine);
+  gatherOverlay(engine, overlay);
+  return !drawnValid_ || outputW_ != drawnW_ || outputH_ != drawnH_ || items_ != drawn_;
+}
+
+void SceneRenderer::gatherOverlay(const Engine& engine, const Overlay& overlay) {
+  if (overlay.hotspots) {
+    reachableButtons(engine, buttons_);
+    for (const GameObject* o : buttons_) {
+      Box clip;
+      if (clipFor(*o, clip)) items_.push_back({Item::Kind::Hotspot, o, nullptr, {}, objectBox(*o), clip});
+    }
+  }
+  if (overlay.focus)
+    items_.push_back({Item::Kind::Focus, overlay.focus, nullptr, {}, objectBox(*overlay.focus), screen_});
+  for (const Ripple& r : overlay.ripples) {
+    // Grows from a fingertip to about a thumb's width while it fades.
+    const float radius = (16 + 56 * r.progress) * viewport_.scale;
+    const Vec2 c = viewport_.worldToPixel(r.at.x - kScreenWidth / 2, kScreenHeight / 2 - r.at.y);
+    items_.push_back({Item::Kind::Ripple,
+                      nullptr,
+                      nullptr,
+                      {1, 1, 1, 0.55f * (1 - r.progress)},
+                      {c.x - radius, c.y - radius, c.x + radius, c.y + radius},
+                      screen_});
+  }
+}
+
+void SceneRenderer::draw(const Engine& engine, bool revealHotspots) {
+  Overlay overlay;
+  overlay.hotspots = revealHotspots;
+  prepare(engine, overlay);
+  draw();
+}
+
+void SceneRenderer::draw() {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  clip_ = {0, 0, 0, 0};
+  for (const Item& item : items_) {
+    setClip(item.clip);
+    switch (item.kind) {
+      case Item::Kind::Object:
+        drawObject(*item.object, item.box);
+        break;
+      case Item::Kind::Hotspot:
+        drawHotspot(item.box);
+        break;
+      case Item::Kind::Focus:
+        drawFocus(item.box);
+        break;
+      case Item::Kind::Ripple:
+        drawRipple(item.box, {kFocusColor.r, kFocusColor.g, kFocusColor.b, channel(item.color.a)});
+        break;
+    }
+  }
   flush();
   SDL_RenderSetClipRect(renderer_, nullptr);
+  drawn_.swap(items_);
+  drawnValid_ = true;
+  drawnW_ = outputW_;
+  drawnH_ = outputH_;
 }
 
 SceneRenderer::Box SceneRenderer::objectBox(const GameObject& o) const {
@@ -254,22 +308,33 @@ void SceneRenderer::drawText(const Shape& s, const Frame& f, SDL_Color color) {
   }
 }
 
-void SceneRenderer::drawHotspots(const Engine& engine) {
-  reachableButtons(engine, buttons_);
-  const float line = std::max(2.0f, 3 * viewport_.scale);
+void SceneRenderer::outline(const Box& b, float line, SDL_Color color) {
+  rect(b.left, b.top, b.right, b.top + line, color);
+  rect(b.left, b.bottom - line, b.right, b.bottom, color);
+  rect(b.left, b.top + line, b.left + line, b.bottom - line, color);
+  rect(b.right - line, b.top + line, b.right, b.bottom - line, color);
+}
+
+void SceneRenderer::drawHotspot(const Box& b) {
   SDL_Color fill = kHotspotColor;
   fill.a = 56;
-  for (const GameObject* o : buttons_) {
-    Box clip;
-    if (!clipFor(*o, clip)) continue;
-    setClip(clip);
-    const Box b = objectBox(*o);
-    rect(b.left, b.top, b.right, b.bottom, fill);
-    rect(b.left, b.top, b.right, b.top + line, kHotspotColor);
-    rect(b.left, b.bottom - line, b.right, b.bottom, kHotspotColor);
-    rect(b.left, b.top + line, b.left + line, b.bottom - line, kHotspotColor);
-    rect(b.right - line, b.top + line, b.right, b.bottom - line, kHotspotColor);
-  }
+  rect(b.left, b.top, b.right, b.bottom, fill);
+  outline(b, std::max(2.0f, 3 * viewport_.scale), kHotspotColor);
+}
+
+// A light ring inside a dark one, so it reads on any picture.
+void SceneRenderer::drawFocus(const Box& b) {
+  const float line = std::max(2.0f, 4 * viewport_.scale);
+  const Box outer{b.left - 2 * line, b.top - 2 * line, b.right + 2 * line, b.bottom + 2 * line};
+  const Box inner{b.left - line, b.top - line, b.right + line, b.bottom + line};
+  outline(outer, line, {0, 0, 0, 200});
+  outline(inner, line, kFocusColor);
+}
+
+void SceneRenderer::drawRipple(const Box& b, SDL_Color color) {
+  const float outer = (b.right - b.left) / 2;
+  const float width = std::max(2.0f, 5 * viewport_.scale);
+  ring({(b.left + b.right) / 2, (b.top + b.bottom) / 2}, std::max(0.0f, outer - width), outer, color);
 }
 
 int SceneRenderer::vertex(SDL_FPoint p, SDL_Color c, SDL_FPoint uv) {
@@ -295,6 +360,20 @@ void SceneRenderer::fan(SDL_FPoint centre, SDL_Color color) {
   const int c = vertex(centre, color);
   for (const SDL_FPoint& p : points_) vertex(p, color);
   for (int k = 0; k < n; ++k) indices_.insert(indices_.end(), {c, c + 1 + k, c + 1 + (k + 1) % n});
+}
+
+void SceneRenderer::ring(SDL_FPoint centre, float inner, float outer, SDL_Color color) {
+  const int n = std::clamp(static_cast<int>(outer / 2), 24, 96);
+  const int base = static_cast<int>(vertices_.size());
+  for (int k = 0; k < n; ++k) {
+    const float t = 2 * kPi * static_cast<float>(k) / static_cast<float>(n);
+    vertex({centre.x + std::cos(t) * outer, centre.y + std::sin(t) * outer}, color);
+    vertex({centre.x + std::cos(t) * inner, centre.y + std::sin(t) * inner}, color);
+  }
+  for (int k = 0; k < n; ++k) {
+    const int a = base + 2 * k, b = base + 2 * ((k + 1) % n);
+    indices_.insert(indices_.end(), {a, b, a + 1, b, b + 1, a + 1});
+  }
 }
 
 void SceneRenderer::polygon(SDL_Color color) {

@@ -1,11 +1,45 @@
 #include "sdl/SdlAudio.h"
 
+#include <dirent.h>
+
+#include <cstdlib>
+#include <cstring>
+
 #include "audio/Synth.h"
 
 namespace fe::sdl {
+namespace {
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// Whether the kernel offers a sound card's playback device at all.
+bool hasSoundCard() {
+  DIR* dir = opendir("/dev/snd");
+  if (!dir) return false;
+  bool found = false;
+  while (const dirent* entry = readdir(dir))
+    if (std::strncmp(entry->d_name, "pcm", 3) == 0) found = true;
+  closedir(dir);
+  return found;
+}
+#endif
+
+}  // namespace
+
+std::string SdlAudio::start() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  const char* chosen = std::getenv("SDL_AUDIODRIVER");
+  if (!chosen || !*chosen)
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, hasSoundCard() ? "pipewire,pulseaudio,alsa" : "pipewire,pulseaudio");
+#endif
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return "";
+  return std::string("no sound device (") + SDL_GetError() + ")";
+}
 
 SdlAudio::SdlAudio() {
-  if (!SDL_WasInit(SDL_INIT_AUDIO)) return;
+  if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+    whyNot_ = "no sound device";
+    return;
+  }
   SDL_AudioSpec want{}, have{};
   want.freq = kSampleRate;
   want.format = AUDIO_F32SYS;
@@ -15,7 +49,7 @@ SdlAudio::SdlAudio() {
   want.userdata = this;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (device_ == 0) {
-    SDL_LogInfo(SDL_LOG_CATEGORY_AUDIO, "no sound: %s", SDL_GetError());
+    whyNot_ = std::string("cannot open the sound device (") + SDL_GetError() + ")";
     return;
   }
   channels_ = have.channels;
@@ -44,6 +78,25 @@ void SdlAudio::prepare(const SceneSource& scenes, const std::vector<std::string>
   for (const std::string& name : sceneNames)
     if (const SceneData* data = scenes.scene(name))
       for (const auto& [clipName, clip] : data->clips) samplesOf(*clip);
+}
+
+void SdlAudio::queue(const SceneSource& scenes, const std::vector<std::string>& sceneNames) {
+  if (!device_) return;
+  for (const std::string& name : sceneNames)
+    if (const SceneData* data = scenes.scene(name))
+      for (const auto& [clipName, clip] : data->clips) queued_.push_back(clip.get());
+}
+
+bool SdlAudio::prepareSome(double seconds) {
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const auto until =
+      start + static_cast<Uint64>(seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
+  while (!queued_.empty()) {
+    samplesOf(*queued_.back());
+    queued_.pop_back();
+    if (SDL_GetPerformanceCounter() >= until) break;
+  }
+  return !queued_.empty();
 }
 
 void SdlAudio::playOneShot(const SoundClip& clip) {

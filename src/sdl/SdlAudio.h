@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +19,11 @@ class SdlAudio : public AudioOut {
  public:
   static constexpr int kSampleRate = 48000;
 
+  // Starts SDL's audio subsystem without the sound libraries' complaints:
+  // unless SDL_AUDIODRIVER says otherwise, ALSA is tried only on a machine
+  // with a sound card. Returns "" or why there is no sound.
+  static std::string start();
+
   // Opens the default output device; needs SDL's audio subsystem (it stays
   // silent without it).
   SdlAudio();
@@ -27,12 +33,19 @@ class SdlAudio : public AudioOut {
 
   // Renders every clip of the scenes now rather than on first use.
   void prepare(const SceneSource& scenes, const std::vector<std::string>& sceneNames);
+  // The same a little at a time: queue() lists the clips, and each
+  // prepareSome() renders them until about the given seconds have passed (at
+  // least one clip). Returns whether some are left.
+  void queue(const SceneSource& scenes, const std::vector<std::string>& sceneNames);
+  bool prepareSome(double seconds);
   void playOneShot(const SoundClip& clip) override;
   // Loops the clip (nullptr: no music); the same clip again keeps playing on.
   void setMusic(const SoundClip* clip);
   void setMuted(bool muted);
   bool muted() const { return muted_; }
   bool hasDevice() const { return device_ != 0; }
+  // Why there is no device ("" while there is one).
+  const std::string& whyNoDevice() const { return whyNot_; }
 
  private:
   static void callback(void* self, Uint8* stream, int length);
@@ -43,8 +56,10 @@ class SdlAudio : public AudioOut {
   audio::Mixer mixer_;
   // Node-based, so a buffer never moves while the audio thread reads it.
   std::unordered_map<const SoundClip*, std::vector<float>> rendered_;
+  std::vector<const SoundClip*> queued_;
   const SoundClip* music_ = nullptr;
   bool muted_ = false;
+  std::string whyNot_;
 };
 
 }  // namespace fe::sdl

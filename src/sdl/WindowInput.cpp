@@ -27,45 +27,146 @@ Vec2 WindowInput::fromTouch(float x, float y, const Sizes& s) const {
       .pixelToScreen(x * static_cast<float>(s.outputW), y * static_cast<float>(s.outputH));
 }
 
+WindowInput::~WindowInput() {
+  for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
+}
+
+void WindowInput::tap(std::optional<Vec2> at, double now) {
+  if (at && session_.tap(*at)) ripples_.add(*at, now);
+}
+
+WindowInput::Action WindowInput::key(const SDL_KeyboardEvent& key, double now) {
+  using Move = FocusRing::Move;
+  Engine& engine = session_.engine();
+  // Moving the focus may repeat while the key is held; the rest may not.
+  switch (key.keysym.sym) {
+    case SDLK_TAB:
+      move(key.keysym.mod & KMOD_SHIFT ? Move::Previous : Move::Next);
+      return Action::None;
+    case SDLK_LEFT:
+      move(Move::Left);
+      return Action::None;
+    case SDLK_RIGHT:
+      move(Move::Right);
+      return Action::None;
+    case SDLK_UP:
+      move(Move::Up);
+      return Action::None;
+    case SDLK_DOWN:
+      move(Move::Down);
+      return Action::None;
+    default:
+      break;
+  }
+  if (key.repeat) return Action::None;
+  switch (key.keysym.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE:
+      if (focus_.shown())
+        tap(focus_.tapPoint(engine), now);
+      else
+        focus_.move(engine, Move::Next);
+      return Action::None;
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK:
+      tap(backButtonTapPoint(engine), now);
+      return Action::None;
+    case SDLK_m:
+      return Action::ToggleMusic;
+    case SDLK_F11:
+      return Action::ToggleFullscreen;
+    case SDLK_h:
+      revealKey_ = true;
+      return Action::None;
+    default:
+      return Action::None;
+  }
+}
+
+void WindowInput::controllerButton(Uint8 button, double now) {
+  using Move = FocusRing::Move;
+  Engine& engine = session_.engine();
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return move(Move::Left);
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return move(Move::Right);
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return move(Move::Up);
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return move(Move::Down);
+    case SDL_CONTROLLER_BUTTON_A:
+      if (focus_.shown())
+        tap(focus_.tapPoint(engine), now);
+      else
+        move(Move::Next);
+      return;
+    case SDL_CONTROLLER_BUTTON_B:
+      return tap(backButtonTapPoint(engine), now);
+    case SDL_CONTROLLER_BUTTON_START:
+      return tap(menuButtonTapPoint(engine), now);
+    default:
+      return;
+  }
+}
+
+void WindowInput::stick(Uint8 axis, Sint16 value) {
+  if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+  Sint16& at = stickAt_[axis == SDL_CONTROLLER_AXIS_LEFTX ? 0 : 1];
+  const bool wasPushed = at <= -kStickPush || at >= kStickPush;
+  if (wasPushed && value > -kStickRest && value < kStickRest) at = 0;
+  if (wasPushed || (value > -kStickPush && value < kStickPush)) return;
+  at = value;
+  using Move = FocusRing::Move;
+  if (axis == SDL_CONTROLLER_AXIS_LEFTX)
+    move(value < 0 ? Move::Left : Move::Right);
+  else
+    move(value < 0 ? Move::Up : Move::Down);
+}
+
 WindowInput::Action WindowInput::handle(const SDL_Event& ev, double now, const Sizes& sizes) {
   switch (ev.type) {
     case SDL_QUIT:
       return Action::Quit;
     case SDL_KEYDOWN:
-      if (ev.key.repeat) return Action::None;
-      switch (ev.key.keysym.sym) {
-        case SDLK_ESCAPE:
-        case SDLK_BACKSPACE:
-        case SDLK_AC_BACK:
-          if (std::optional<Vec2> p = backButtonTapPoint(session_.engine())) session_.tap(*p);
-          return Action::None;
-        case SDLK_m:
-          return Action::ToggleMute;
-        case SDLK_F11:
-          return Action::ToggleFullscreen;
-        case SDLK_h:
-          revealKey_ = true;
-          return Action::None;
-        default:
-          return Action::None;
-      }
+      return key(ev.key, now);
     case SDL_KEYUP:
       if (ev.key.keysym.sym == SDLK_h) revealKey_ = false;
+      return Action::None;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* c = SDL_GameControllerOpen(ev.cdevice.which)) controllers_.push_back(c);
+      return Action::None;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      std::erase_if(controllers_, [&](SDL_GameController* c) {
+        const bool gone = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == ev.cdevice.which;
+        if (gone) SDL_GameControllerClose(c);
+        return gone;
+      });
+      return Action::None;
+    case SDL_CONTROLLERBUTTONDOWN:
+      controllerButton(ev.cbutton.button, now);
+      return Action::None;
+    case SDL_CONTROLLERAXISMOTION:
+      stick(ev.caxis.axis, ev.caxis.value);
       return Action::None;
     case SDL_MOUSEBUTTONDOWN:
       // Touches also arrive as mouse events; they are handled as fingers.
       if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) return Action::None;
+      focus_.hide();
       mouseDown_ = true;
       mouseAt_ = fromWindow(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), sizes);
       return Action::None;
     case SDL_MOUSEBUTTONUP: {
       if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) return Action::None;
       const Vec2 at = fromWindow(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), sizes);
-      if (mouseDown_ && near(at, mouseAt_)) session_.tap(at);
+      if (mouseDown_ && near(at, mouseAt_)) tap(at, now);
       mouseDown_ = false;
       return Action::None;
     }
     case SDL_FINGERDOWN:
+      focus_.hide();
       if (++fingers_ == 1) {
         gesture_ = false;
         soloFinger_ = ev.tfinger.fingerId;
@@ -78,7 +179,7 @@ WindowInput::Action WindowInput::handle(const SDL_Event& ev, double now, const S
     case SDL_FINGERUP: {
       fingers_ = std::max(0, fingers_ - 1);
       const Vec2 at = fromTouch(ev.tfinger.x, ev.tfinger.y, sizes);
-      if (!gesture_ && ev.tfinger.fingerId == soloFinger_ && near(at, fingerAt_)) session_.tap(at);
+      if (!gesture_ && ev.tfinger.fingerId == soloFinger_ && near(at, fingerAt_)) tap(at, now);
       if (fingers_ < 2) {
         if (twoFingersSince_ >= 0 && now - twoFingersSince_ >= kLongPress) revealUntil_ = now + kRevealLinger;
         twoFingersSince_ = -1;
@@ -88,6 +189,14 @@ WindowInput::Action WindowInput::handle(const SDL_Event& ev, double now, const S
     default:
       return Action::None;
   }
+}
+
+Overlay WindowInput::overlay(double now) {
+  Overlay o;
+  o.hotspots = revealing(now);
+  o.focus = focus_.focused(session_.engine());
+  o.ripples = ripples_.at(now);
+  return o;
 }
 
 bool WindowInput::revealing(double now) {

@@ -33,7 +33,10 @@ WindowLoop::WindowLoop(const WindowSetup& setup)
       input_(session_),
       scenes_(*setup.scenes),
       ticks_(static_cast<double>(SDL_GetPerformanceFrequency())) {
-  audio_.prepare(scenes_, scenes_.names());
+  // Rendered a little per frame once the first picture is up, so the window
+  // (and the web page) shows the game sooner; a clip played before that is
+  // rendered when it plays.
+  audio_.queue(scenes_, scenes_.names());
   engine_.loadSceneNow(setup.startScene);
   refreshInterval();
   // Real time starts once the first scene is loaded.
@@ -55,6 +58,22 @@ void WindowLoop::refreshInterval() {
                   : 1.0 / 60;
 }
 
+// The player's choice wins: a press of the game's switch (seen as a change
+// of it within one scene) sets the state, and a switch that disagrees with it
+// (after M, or a game scene that starts with music on) is flipped to agree.
+void WindowLoop::followMusicSwitch() {
+  std::optional<bool> off = musicSwitchOff(engine_);
+  const ObjectRef owner = musicSwitchOwner(engine_);
+  if (!(owner == switchOwner_)) switchSeen_.reset();
+  switchOwner_ = owner;
+  if (off && switchSeen_ && *off != *switchSeen_) musicOn_ = !*off;
+  if (off && *off == musicOn_) {
+    flipMusicSwitch(engine_);
+    off = musicSwitchOff(engine_);
+  }
+  switchSeen_ = off;
+}
+
 bool WindowLoop::frame() {
   bool running = true;
   const double frameStart = now();
@@ -63,13 +82,19 @@ bool WindowLoop::frame() {
   SDL_GetRendererOutputSize(surface_.renderer, &sizes.outputW, &sizes.outputH);
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
-    if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) refreshInterval();
+    if (ev.type == SDL_WINDOWEVENT) {
+      if (ev.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) refreshInterval();
+      // The window's contents may be lost: draw again even if nothing moved.
+      if (ev.window.event != SDL_WINDOWEVENT_MOVED) view_.invalidate();
+    }
+    if (ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET) view_.invalidate();
     switch (input_.handle(ev, frameStart, sizes)) {
       case WindowInput::Action::Quit:
         running = false;
         break;
-      case WindowInput::Action::ToggleMute:
-        audio_.setMuted(!audio_.muted());
+      case WindowInput::Action::ToggleMusic:
+        musicOn_ = !musicOn_;
+        followMusicSwitch();
         break;
       case WindowInput::Action::ToggleFullscreen: {
         const bool full = SDL_GetWindowFlags(surface_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -83,13 +108,19 @@ bool WindowLoop::frame() {
 
   session_.advance(frameStart - previous_);
   previous_ = frameStart;
-  audio_.setMusic(musicToPlay(engine_, scenes_, audio_.muted()));
+  followMusicSwitch();
+  audio_.setMusic(musicToPlay(engine_, scenes_, !musicOn_));
+  input_.follow();
 
-  const bool reveal = input_.revealing(frameStart);
-  if (!(SDL_GetWindowFlags(surface_.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) {
-    view_.draw(engine_, reveal);
+  presented_ = false;
+  if (!(SDL_GetWindowFlags(surface_.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) &&
+      view_.prepare(engine_, input_.overlay(frameStart))) {
+    view_.draw();
     SDL_RenderPresent(surface_.renderer);
+    presented_ = true;
+    firstShown_ = true;
   }
+  if (firstShown_ && clipsQueued_) clipsQueued_ = audio_.prepareSome(kClipBudget);
   return running;
 }
 

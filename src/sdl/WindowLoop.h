@@ -1,11 +1,13 @@
 // The game in one window, one frame at a time: the SDL window and renderer,
 // sound, the engine with its services, the session and the input. The desktop
 // loop calls frame() and paces it; the browser calls it once per animation
-// frame.
+// frame. A frame draws and presents only when the picture changed, so a still
+// screen costs next to nothing.
 #pragma once
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,14 +43,20 @@ class WindowLoop {
   WindowLoop& operator=(const WindowLoop&) = delete;
 
   // Handles the pending events, runs the game frames that the real time since
-  // the previous call covers, updates the music and draws. Returns false once
-  // the window asked to quit.
+  // the previous call covers, updates the music and draws when the picture
+  // changed. Returns false once the window asked to quit.
   bool frame();
+  // Whether the last frame() drew and presented.
+  bool presented() const { return presented_; }
+  // Music on or off: M and the game's own music switch show one state.
+  bool musicOn() const { return musicOn_; }
 
   // Real seconds since the start scene was loaded.
   double now() const;
   // The display's frame interval (1/60 s when it is unknown).
   double interval() const { return interval_; }
+  // Why the game is silent ("" while it has sound).
+  const std::string& whySilent() const { return audio_.whyNoDevice(); }
   Engine& engine() { return engine_; }
   GameSession& session() { return session_; }
 
@@ -62,6 +70,7 @@ class WindowLoop {
     ~Surface();
   };
   void refreshInterval();
+  void followMusicSwitch();
 
   Surface surface_;
   SceneRenderer view_;
@@ -75,6 +84,13 @@ class WindowLoop {
   double ticks_;
   double interval_ = 1.0 / 60;
   double previous_ = 0;
+  static constexpr double kClipBudget = 0.004;  // seconds of sound rendering per frame
+  bool presented_ = false;
+  bool firstShown_ = false;
+  bool clipsQueued_ = true;
+  bool musicOn_ = true;
+  std::optional<bool> switchSeen_;  // the game's switch as last seen (off?)
+  ObjectRef switchOwner_;           // and the object that held it
 };
 
 }  // namespace fe::sdl

@@ -16,8 +16,10 @@
 
 namespace {
 
-// Where the build packs the scene data and the font.
-constexpr const char* kDataFolder = "/data";
+// Where the build packs the scene data and the font: the title, read before
+// the first picture, and the other scenes, read right after it.
+constexpr const char* kFirstData = "/data/first";
+constexpr const char* kLaterData = "/data/later";
 constexpr const char* kFontPath = "/fonts/DejaVuSans.ttf";
 
 // Everything the page keeps for as long as it is open. The main loop never
@@ -32,8 +34,43 @@ struct WebGame {
 };
 
 WebGame* page = nullptr;
+int presented = 0;
 
-void runFrame(void*) { page->loop->frame(); }
+// While the picture changes the loop runs on the browser's animation frames;
+// after kRestAfter frames without a change it runs on a timer kRestInterval
+// apart instead, which wakes the browser's drawing machinery no more (the
+// game's fixed step keeps its pace either way; input waits at most that long).
+constexpr int kRestAfter = 30;
+constexpr int kRestInterval = 33;  // ms
+int stillFrames = 0;
+
+void runFrame(void*) {
+  page->loop->frame();
+  if (!page->loop->presented()) {
+    if (++stillFrames == kRestAfter) emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kRestInterval);
+    return;
+  }
+  if (stillFrames >= kRestAfter) emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+  stillFrames = 0;
+  if (presented++ > 0) return;
+  // The page's loading notice goes with the first picture (and its tests time it).
+  EM_ASM({
+    if (Module['onFirstFrame']) Module['onFirstFrame']();
+  });
+  try {
+    page->scenes.loadDirectory(kLaterData, page->registry);
+  } catch (const std::exception& e) {
+    std::cerr << "festival-escape: " << e.what() << "\n";
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"  // EM_ASM's arguments are $0, $1...
+    EM_ASM(
+        {
+          if (Module['onAbort']) Module['onAbort'](UTF8ToString($0));
+        },
+        e.what());
+#pragma clang diagnostic pop
+  }
+}
 
 }  // namespace
 
@@ -43,6 +80,12 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* fe_scene() {
   return page && page->loop ? page->loop->engine().sceneName().c_str() : "";
 }
+
+// How many frames were drawn and presented (a still screen adds none).
+EMSCRIPTEN_KEEPALIVE int fe_presented() { return presented; }
+
+// Game seconds the running scene has run.
+EMSCRIPTEN_KEEPALIVE double fe_time() { return page && page->loop ? page->loop->engine().time() : 0; }
 
 EMSCRIPTEN_KEEPALIVE int fe_taps() {
   return page && page->loop ? static_cast<int>(page->loop->session().tapsTaken()) : 0;
@@ -63,12 +106,15 @@ int main() {
     return 1;
   }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-    std::cerr << "festival-escape: no sound: " << SDL_GetError() << "\n";
+    std::cerr << "festival-escape: sound is off: " << SDL_GetError() << "\n";
+  // Gamepads (the browser's Gamepad API) arrive as controller events.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    std::cerr << "festival-escape: no gamepads: " << SDL_GetError() << "\n";
 
   page = new WebGame;
   game::registerComponents(page->registry);
   try {
-    page->scenes.loadDirectory(kDataFolder, page->registry);
+    page->scenes.loadDirectory(kFirstData, page->registry);
     fe::sdl::WindowSetup setup;
     setup.scenes = &page->scenes;
     setup.startScene = std::string(fe::sdl::startScene(page->scenes));

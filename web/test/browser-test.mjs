@@ -3,7 +3,8 @@
 // desktop screen; and the title against the native program's screenshot.
 //
 // node browser-test.mjs SITE_DIR NATIVE_TITLE_PNG OUT_DIR
-// Environment: CHROMIUM (default: chromium on PATH).
+// Environment: CHROMIUM (default: chromium on PATH); FE_SERVER, the site's
+// server (default: web/serve.py below the working folder).
 import { spawn, execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -11,6 +12,7 @@ import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 const [siteDir, nativeTitlePng, outDir] = process.argv.slice(2);
+const SERVER = process.env.FE_SERVER || join(process.cwd(), 'web', 'serve.py');
 if (!outDir) {
   console.error('usage: node browser-test.mjs SITE_DIR NATIVE_TITLE_PNG OUT_DIR');
   process.exit(2);
@@ -28,7 +30,7 @@ const AT = {
 };
 const VIEW_AREA = [10, 110, 700, 600];  // x, y, w, h
 const SLOT6 = [187, 999, 60, 60];       // the sixth inventory slot (second row, first)
-const TITLE_SETTLED = 3.5;              // seconds: the title's fade-in is over
+const TITLE_SETTLED = 3.5;              // game seconds: the title's fade-in is over
 const TITLE_MAX_FAR_PIXELS = 0.02;      // share of title pixels that may differ a lot from the native one
 
 let passed = 0;
@@ -107,11 +109,10 @@ function compare(a, b, rect = [0, 0, a.width, a.height]) {
 }
 const share = (n, total) => `${n} (${((100 * n) / total).toFixed(2)}%)`;
 
-// ---- the site, served as a plain static folder by python's http.server ----
+// ---- the site, served as scripts/web-serve.sh does (web/serve.py) ----
 function serve(dir) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', dir],
-                         { stdio: ['ignore', 'pipe', 'pipe'] });
+    const server = spawn('python3', ['-u', SERVER, '--port', '0', dir], { stdio: ['ignore', 'pipe', 'pipe'] });
     const timer = setTimeout(() => reject(new Error('the static server did not start')), 10000);
     server.stdout.on('data', (chunk) => {
       const m = /port (\d+)/.exec(chunk.toString());
@@ -159,6 +160,12 @@ class Game {
     await this.page.waitForFunction((n) => window.Module && Module.feScene && Module.feScene() === n, name,
                                     { timeout, polling: 50 });
   }
+  // Waits until the game's own clock has run on by that many seconds (a busy
+  // machine draws fewer frames a second and the game then runs slower).
+  async waitGame(seconds) {
+    const from = await this.page.evaluate(() => Module.feTime());
+    await this.page.waitForFunction((t) => Module.feTime() >= t, from + seconds, { timeout: 60000, polling: 50 });
+  }
   async touch(at) {
     const before = await this.taps();
     const [x, y] = this.point(at);
@@ -192,7 +199,7 @@ async function main() {
     game = phone;
     await phone.page.goto(server.url);
     await phone.waitForScene('TitleScene');
-    await phone.page.waitForTimeout(TITLE_SETTLED * 1000);
+    await phone.waitGame(TITLE_SETTLED);
     const layout = await phone.page.evaluate(() => {
       const c = document.getElementById('canvas');
       const s = getComputedStyle(document.body);
@@ -215,16 +222,16 @@ async function main() {
 
     check((await phone.touch(AT.newGame)) === 1, 'a touch on NEW GAME is one tap');
     await phone.waitForScene('GameScene');
-    await phone.page.waitForTimeout(2000);
+    await phone.waitGame(2);
     const first = await phone.shot(join(outDir, 'phone-game.png'));
     check((await phone.touch(AT.stall1)) === 1, 'a touch on a hotspot is one tap');
-    await phone.page.waitForTimeout(700);
+    await phone.waitGame(0.7);
     const stall = await phone.shot(join(outDir, 'phone-stall.png'));
     const viewChange = compare(first, stall, phone.rect(VIEW_AREA, 3));
     console.log(`     view area after the hotspot: ${share(viewChange.over32, viewChange.total)} pixels changed`);
     check(viewChange.over32 > viewChange.total * 0.05, 'the hotspot changes the view');
     await phone.touch(AT.masks);
-    await phone.page.waitForTimeout(700);
+    await phone.waitGame(0.7);
     check((await phone.touch(AT.item)) === 1, 'a touch on the item is one tap');
     await phone.page.waitForTimeout(300);
     check((await phone.stored('KEY_HAVEITEM6')) === 1, 'the item is held');
@@ -236,10 +243,10 @@ async function main() {
     await phone.page.reload();
     await phone.waitForScene('TitleScene');
     check((await phone.stored('KEY_HAVEITEM6')) === 1, 'after a reload the store reads the item back');
-    await phone.page.waitForTimeout(TITLE_SETTLED * 1000);
+    await phone.waitGame(TITLE_SETTLED);
     check((await phone.touch(AT.continueGame)) === 1, 'a touch on CONTINUE is one tap');
     await phone.waitForScene('GameScene');
-    await phone.page.waitForTimeout(2000);
+    await phone.waitGame(2);
     const back = await phone.shot(join(outDir, 'phone-continued.png'));
     const slot = compare(first, back, phone.rect(SLOT6, 3));
     check(slot.over32 > slot.total * 0.05, `the continued game shows the held item in its slot (${share(slot.over32, slot.total)} pixels)`);
@@ -255,7 +262,7 @@ async function main() {
     game = desk;
     await desk.page.goto(server.url);
     await desk.waitForScene('TitleScene');
-    await desk.page.waitForTimeout(TITLE_SETTLED * 1000);
+    await desk.waitGame(TITLE_SETTLED);
     await desk.shot(join(outDir, 'desktop-title.png'));
     const tab = wide.waitForEvent('page', { timeout: 5000 });
     const [px, py] = desk.point(AT.privacy);
@@ -265,6 +272,19 @@ async function main() {
     check(/festival-escape\.example\/privacy/.test(opened.url()) && (await opened.evaluate(() => window.opener)) === null,
           `the privacy link opens a new tab without an opener (${opened.url()})`);
     check((await desk.taps()) === 1, 'a mouse click is one tap');
+
+    // Without the mouse: Tab shows the focus ring, Enter taps its button.
+    await desk.page.bringToFront();
+    await desk.page.keyboard.press('Tab');
+    await desk.page.keyboard.press('Enter');
+    await desk.page.waitForFunction(() => Module.feTaps() > 1, null, { timeout: 5000, polling: 20 });
+    check((await desk.taps()) === 2, 'Tab then Enter is one tap');
+    // F11 goes fullscreen within its own key press, and back with the next.
+    await desk.page.keyboard.press('F11');
+    await desk.page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000, polling: 20 });
+    await desk.page.keyboard.press('F11');
+    await desk.page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 5000, polling: 20 });
+    check(true, 'F11 goes fullscreen and back at once');
     await wide.close();
 
     // ---- a browser that will not keep the game: it still plays, and says so once ----
@@ -282,7 +302,7 @@ async function main() {
       const g = new Game(await context.newPage(), { width: 390, height: 844 });
       await g.page.goto(server.url);
       await g.waitForScene('TitleScene');
-      await g.page.waitForTimeout(TITLE_SETTLED * 1000);
+      await g.waitGame(TITLE_SETTLED);
       await g.touch(AT.newGame);
       await g.waitForScene('GameScene');
       await g.touch(AT.stall1);
@@ -299,7 +319,7 @@ async function main() {
     game = web;
     await web.page.goto(server.url);
     await web.waitForScene('TitleScene');
-    await web.page.waitForTimeout(TITLE_SETTLED * 1000);
+    await web.waitGame(TITLE_SETTLED);
     const webTitle = await web.shot(join(outDir, 'web-title-720.png'));
     const native = readPng(readFileSync(nativeTitlePng));
     const d = compare(native, webTitle);
