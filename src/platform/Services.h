@@ -9,6 +9,7 @@
 namespace fe {
 
 struct SoundClip;
+class NoticeSink;
 
 // Persistent 32-bit integers by string key.
 // Contract: getInt returns defaultValue for an absent key; setInt with the value
@@ -24,6 +25,14 @@ class KeyValueStore {
   virtual bool contains(std::string_view key) const = 0;
   virtual std::size_t count() const = 0;
   virtual void commit() {}
+  // commit(), also at once after a failed one (which commit() may delay).
+  virtual void flush() { commit(); }
+  // True while some change is not durable yet: a commit could not write it
+  // and the next commits try again.
+  virtual bool unsaved() const { return false; }
+  // Where the store tells the player that saving fails or a save was moved
+  // aside; notices from before the call are handed over at once. May be null.
+  virtual void setNoticeSink(NoticeSink*) {}
 };
 
 // One-shot playback; several clips may sound at once.
