@@ -56,6 +56,8 @@ class SceneRenderer {
   void rect(float x0, float y0, float x1, float y1, SDL_Color color);
   void fan(SDL_FPoint centre, SDL_Color color);  // over points_
   void polygon(SDL_Color color);                 // over points_, any simple polygon
+  void clipGeometry();
+  static SDL_Vertex mix(const SDL_Vertex& a, const SDL_Vertex& b, float u);
   void flush();
 
   SDL_Renderer* renderer_;
@@ -67,6 +69,8 @@ class SceneRenderer {
   std::vector<int> indices_;
   std::vector<SDL_FPoint> points_;
   std::vector<int> ring_;
+  std::vector<int> clippedIndices_;
+  std::vector<SDL_Vertex> clippedVertices_, polygonIn_, polygonOut_, pieces_;
   std::vector<const GameObject*> buttons_;
 };
 
