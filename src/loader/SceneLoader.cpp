@@ -599,6 +599,9 @@ class Parser {
       const auto n = v.get<int64_t>();
       if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
         at.fail("value out of the 32-bit range");
+      if (n < info.minValue || n > info.maxValue)
+        at.fail("value " + std::to_string(n) + " is not a state this field can take (" +
+                std::to_string(info.minValue) + " to " + std::to_string(info.maxValue) + ")");
       return static_cast<int32_t>(n);
     };
     auto toObject = [&](const json& v) {
