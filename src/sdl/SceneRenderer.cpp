@@ -81,6 +81,18 @@ void SceneRenderer::draw(const Engine& engine, bool revealHotspots) {
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+void SceneRenderer::drawOverlay(const Sprite& sprite, float x, float y) {
+  const Vec2 a = viewport_.worldToPixel(x - kScreenWidth / 2, kScreenHeight / 2 - y);
+  const Vec2 b = viewport_.worldToPixel(x + sprite.w - kScreenWidth / 2, kScreenHeight / 2 - y - sprite.h);
+  clip_ = {0, 0, 0, 0};
+  setClip(screen_);
+  const Frame f{a.x, a.y, sprite.w > 0 ? (b.x - a.x) / sprite.w : 1,
+                sprite.h > 0 ? (b.y - a.y) / sprite.h : 1};
+  for (const Shape& s : sprite.shapes) drawShape(s, f, SDL_Color{255, 255, 255, 255});
+  flush();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
 SceneRenderer::Box SceneRenderer::objectBox(const GameObject& o) const {
   Vec2 size = o.size();
   const Image* image = o.image();

@@ -30,6 +30,9 @@ class SceneRenderer {
   // the buttons a tap could reach get an outline on top. Does not present.
   void draw(const Engine& engine, bool revealHotspots);
   const Viewport& viewport() const { return viewport_; }
+  // After draw(): draws the sprite at its own size with its top left corner at
+  // (x, y) of the 720 x 1280 reference screen (y down), over everything.
+  void drawOverlay(const Sprite& sprite, float x, float y);
 
  private:
   struct Box {

@@ -28,11 +28,13 @@ WindowLoop::Surface::~Surface() {
 WindowLoop::WindowLoop(const WindowSetup& setup)
     : surface_(setup.width, setup.height),
       view_(surface_.renderer, setup.fontPath),
+      store_(setup.store),
       engine_(*setup.scenes, EngineServices{setup.store, &audio_, setup.browser, &ads_}),
       session_(engine_, setup.recorder),
       input_(session_),
       scenes_(*setup.scenes),
       ticks_(static_cast<double>(SDL_GetPerformanceFrequency())) {
+  if (store_) store_->setNoticeSink(&banner_);
   audio_.prepare(scenes_, scenes_.names());
   engine_.loadSceneNow(setup.startScene);
   refreshInterval();
@@ -41,7 +43,9 @@ WindowLoop::WindowLoop(const WindowSetup& setup)
   previous_ = now();
 }
 
-WindowLoop::~WindowLoop() = default;
+WindowLoop::~WindowLoop() {
+  if (store_) store_->setNoticeSink(nullptr);
+}
 
 double WindowLoop::now() const {
   return static_cast<double>(SDL_GetPerformanceCounter() - startedAt_) / ticks_;
@@ -88,6 +92,7 @@ bool WindowLoop::frame() {
   const bool reveal = input_.revealing(frameStart);
   if (!(SDL_GetWindowFlags(surface_.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) {
     view_.draw(engine_, reveal);
+    banner_.draw(view_, frameStart);
     SDL_RenderPresent(surface_.renderer);
   }
   return running;

@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "sdl/Font.h"
 #include "sdl/GameSession.h"
+#include "sdl/NoticeBanner.h"
 #include "sdl/SceneRenderer.h"
 #include "sdl/SdlAudio.h"
 #include "sdl/SdlServices.h"
@@ -50,6 +51,7 @@ class WindowLoop {
   // The display's frame interval (1/60 s when it is unknown).
   double interval() const { return interval_; }
   Engine& engine() { return engine_; }
+  const NoticeBanner& banner() const { return banner_; }
   GameSession& session() { return session_; }
 
  private:
@@ -67,6 +69,8 @@ class WindowLoop {
   SceneRenderer view_;
   SdlAudio audio_;
   SdlAds ads_;
+  NoticeBanner banner_;
+  KeyValueStore* store_;
   Engine engine_;
   GameSession session_;
   WindowInput input_;
