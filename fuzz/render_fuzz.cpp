@@ -10,8 +10,8 @@
 #include <string>
 
 #include "game/Registry.h"
-#include "loader/SceneLoader.h"
 #include "headless/HeadlessGame.h"
+#include "loader/SceneLoader.h"
 #include "platform/MemoryStore.h"
 #include "sdl/Offscreen.h"
 
@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   auto library = std::make_shared<fe::SceneLibrary>();
   try {
-    library->add(fe::parseScene("Fuzz", {{"fuzz.json", std::string(reinterpret_cast<const char*>(data), size)}},
-                                registry));
+    library->add(fe::parseScene(
+        "Fuzz", {{"fuzz.json", std::string(reinterpret_cast<const char*>(data), size)}}, registry));
   } catch (const fe::SceneError&) {
     return 0;
   }

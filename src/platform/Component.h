@@ -43,58 +43,19 @@ const char* fieldKindName(FieldKind kind);
 
 template <class T>
 constexpr FieldKind fieldKindOf();
-template <>
-constexpr FieldKind fieldKindOf<int32_t>() {
-  return FieldKind::Int;
-}
-template <>
-constexpr FieldKind fieldKindOf<float>() {
-  return FieldKind::Float;
-}
-template <>
-constexpr FieldKind fieldKindOf<bool>() {
-  return FieldKind::Bool;
-}
-template <>
-constexpr FieldKind fieldKindOf<std::string>() {
-  return FieldKind::String;
-}
-template <>
-constexpr FieldKind fieldKindOf<std::optional<std::string>>() {
-  return FieldKind::OptString;
-}
-template <>
-constexpr FieldKind fieldKindOf<ObjectRef>() {
-  return FieldKind::Object;
-}
-template <>
-constexpr FieldKind fieldKindOf<const Sprite*>() {
-  return FieldKind::SpriteRef;
-}
-template <>
-constexpr FieldKind fieldKindOf<const SoundClip*>() {
-  return FieldKind::Clip;
-}
-template <>
-constexpr FieldKind fieldKindOf<std::vector<int32_t>>() {
-  return FieldKind::IntArray;
-}
-template <>
-constexpr FieldKind fieldKindOf<std::vector<float>>() {
-  return FieldKind::FloatArray;
-}
-template <>
-constexpr FieldKind fieldKindOf<std::vector<ObjectRef>>() {
-  return FieldKind::ObjectArray;
-}
-template <>
-constexpr FieldKind fieldKindOf<std::vector<const Sprite*>>() {
-  return FieldKind::SpriteArray;
-}
-template <>
-constexpr FieldKind fieldKindOf<std::vector<const SoundClip*>>() {
-  return FieldKind::ClipArray;
-}
+template <> constexpr FieldKind fieldKindOf<int32_t>() { return FieldKind::Int; }
+template <> constexpr FieldKind fieldKindOf<float>() { return FieldKind::Float; }
+template <> constexpr FieldKind fieldKindOf<bool>() { return FieldKind::Bool; }
+template <> constexpr FieldKind fieldKindOf<std::string>() { return FieldKind::String; }
+template <> constexpr FieldKind fieldKindOf<std::optional<std::string>>() { return FieldKind::OptString; }
+template <> constexpr FieldKind fieldKindOf<ObjectRef>() { return FieldKind::Object; }
+template <> constexpr FieldKind fieldKindOf<const Sprite*>() { return FieldKind::SpriteRef; }
+template <> constexpr FieldKind fieldKindOf<const SoundClip*>() { return FieldKind::Clip; }
+template <> constexpr FieldKind fieldKindOf<std::vector<int32_t>>() { return FieldKind::IntArray; }
+template <> constexpr FieldKind fieldKindOf<std::vector<float>>() { return FieldKind::FloatArray; }
+template <> constexpr FieldKind fieldKindOf<std::vector<ObjectRef>>() { return FieldKind::ObjectArray; }
+template <> constexpr FieldKind fieldKindOf<std::vector<const Sprite*>>() { return FieldKind::SpriteArray; }
+template <> constexpr FieldKind fieldKindOf<std::vector<const SoundClip*>>() { return FieldKind::ClipArray; }
 
 struct FieldInfo {
   const char* name;
@@ -130,31 +91,29 @@ struct ComponentType {
 template <class T>
 constexpr bool requiredByDefault() {
   constexpr FieldKind k = fieldKindOf<T>();
-  return !(k == FieldKind::Int || k == FieldKind::Float || k == FieldKind::Bool || k == FieldKind::String ||
-           k == FieldKind::OptString || k == FieldKind::IntArray || k == FieldKind::FloatArray);
+  return !(k == FieldKind::Int || k == FieldKind::Float || k == FieldKind::Bool ||
+           k == FieldKind::String || k == FieldKind::OptString || k == FieldKind::IntArray ||
+           k == FieldKind::FloatArray);
 }
 
-#define FE_FIELD_IMPL_RANGE(Cls, member, req, minLen, lo, hi)                                 \
-  ::fe::FieldInfo {                                                                           \
-#member, ::fe::fieldKindOf < decltype(Cls::member)>(), (req), (minLen),                   \
-        [](::fe::Component & c) -> void* { return &static_cast<Cls&>(c).member; }, (lo), (hi) \
+#define FE_FIELD_IMPL_RANGE(Cls, member, req, minLen, lo, hi)                              \
+  ::fe::FieldInfo {                                                                         \
+    #member, ::fe::fieldKindOf<decltype(Cls::member)>(), (req), (minLen),                   \
+        [](::fe::Component& c) -> void* { return &static_cast<Cls&>(c).member; }, (lo), (hi) \
   }
-#define FE_FIELD_IMPL(Cls, member, req, minLen) \
-  FE_FIELD_IMPL_RANGE(Cls, member, req, minLen, INT32_MIN, INT32_MAX)
+#define FE_FIELD_IMPL(Cls, member, req, minLen) FE_FIELD_IMPL_RANGE(Cls, member, req, minLen, INT32_MIN, INT32_MAX)
 // A field with the default requirement for its kind.
-#define FE_FIELD(Cls, member) FE_FIELD_IMPL(Cls, member, ::fe::requiredByDefault<decltype(Cls::member)>(), 0)
+#define FE_FIELD(Cls, member) \
+  FE_FIELD_IMPL(Cls, member, ::fe::requiredByDefault<decltype(Cls::member)>(), 0)
 // An array field the scene must give with at least minLen entries.
 #define FE_FIELD_MIN(Cls, member, minLen) FE_FIELD_IMPL(Cls, member, true, (minLen))
 // An int array of states the scene must give with at least minLen entries,
 // each from lo to hi.
-#define FE_FIELD_STATES(Cls, member, minLen, lo, hi) \
-  FE_FIELD_IMPL_RANGE(Cls, member, true, (minLen), (lo), (hi))
+#define FE_FIELD_STATES(Cls, member, minLen, lo, hi) FE_FIELD_IMPL_RANGE(Cls, member, true, (minLen), (lo), (hi))
 // A field the scene may leave unset (an object field then stays empty).
 #define FE_FIELD_OPT(Cls, member) FE_FIELD_IMPL(Cls, member, false, 0)
-#define FE_HANDLER(Cls, method)                                         \
-  ::fe::HandlerInfo {                                                   \
-#method, [](::fe::Component & c) { static_cast<Cls&>(c).method(); } \
-  }
+#define FE_HANDLER(Cls, method) \
+  ::fe::HandlerInfo { #method, [](::fe::Component& c) { static_cast<Cls&>(c).method(); } }
 
 // Plays clips on the owning object's sound player.
 class AudioSource {

@@ -42,12 +42,31 @@ class AudioOut {
   virtual void playOneShot(const SoundClip& clip) = 0;
 };
 
-// Opens an address in the system browser (fire and forget).
+// Opens an address in the system browser (fire and forget). Backends that
+// reach a real browser open only web addresses (isWebAddress): an address from
+// scene data could otherwise name a local file or start another program.
 class Browser {
  public:
   virtual ~Browser() = default;
   virtual void openUrl(std::string_view url) = 0;
 };
+
+// An http: or https: address ("//" and a host after the scheme, in any
+// letter case) without spaces or control characters.
+inline bool isWebAddress(std::string_view url) {
+  auto startsWith = [&](std::string_view scheme) {
+    if (url.size() <= scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+      const char c = url[i] >= 'A' && url[i] <= 'Z' ? static_cast<char>(url[i] - 'A' + 'a') : url[i];
+      if (c != scheme[i]) return false;
+    }
+    return true;
+  };
+  if (!startsWith("https://") && !startsWith("http://")) return false;
+  for (char c : url)
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;
+  return true;
+}
 
 enum class AdKind { Banner, Interstitial };
 
