@@ -89,7 +89,11 @@ int runWindow(const Options& options) {
   }
   std::string error;
   std::unique_ptr<KeyValueStore> store = openStore(storePath, error);
-  if (!store) return fail(error);
+  if (!store) {
+    // A window player may never see standard error.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Festival Escape", error.c_str(), nullptr);
+    return fail(error);
+  }
 
   ComponentRegistry registry;
   game::registerComponents(registry);
