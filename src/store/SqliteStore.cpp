@@ -144,6 +144,9 @@ SqliteStore::Opened SqliteStore::open() {
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kOpenWaitMs);
+  // Until the file proves to be ours, closing must not fold another
+  // program's write-ahead log into its database.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
   auto readFailed = [&](int rc) {
     const std::string why = sqlite3_errmsg(db_);
@@ -214,6 +217,7 @@ SqliteStore::Opened SqliteStore::open() {
     refuse(problem.empty() || tables.size() > 1 || tables[0] != "kv" ? "it holds other tables" : problem);
   }
 
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   if (!tables.empty() && (rc = readValues()) != SQLITE_OK) return readFailed(rc);
   // A journal keeps every commit all-or-nothing even when the process is killed.
   exec(db_, "PRAGMA journal_mode=WAL");
@@ -345,6 +349,13 @@ void SqliteStore::deleteAll() {
 bool SqliteStore::contains(std::string_view key) const { return values_.find(key) != KeyTable::kNone; }
 
 std::size_t SqliteStore::count() const { return values_.size(); }
+
+void SqliteStore::flush() {
+  waitCommits_ = 0;
+  if (db_) sqlite3_busy_timeout(db_, kOpenWaitMs);
+  commit();
+  if (db_) sqlite3_busy_timeout(db_, 0);
+}
 
 void SqliteStore::commit() {
   if (!db_ || (!unsaved() && !needsMark_)) return;

@@ -54,10 +54,8 @@ class SqliteStore : public KeyValueStore {
   bool contains(std::string_view key) const override;
   std::size_t count() const override;
   void commit() override;
-  void flush() override {
-    waitCommits_ = 0;
-    commit();
-  }
+  // At the end of a session a lock is waited for a moment.
+  void flush() override;
   bool unsaved() const override { return !dirty_.empty() || cleared_; }
   void setNoticeSink(NoticeSink* sink) override { notices_.setSink(sink); }
 
