@@ -165,6 +165,45 @@ INSTANTIATE_TEST_SUITE_P(
                                  true}),
     [](const ::testing::TestParamInfo<BrokenFile>& info) { return std::string(info.param.name); });
 
+// Saves written before the game marked its files are the game's: they load
+// and get the mark. A save of a later version is refused, untouched.
+TEST_F(StoreTest, UnmarkedSavesOfTheGameLoadAndNewerOnesAreRefused) {
+  auto pragma = [&](const char* name) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    int v = -1;
+    if (sqlite3_prepare_v2(db, (std::string("PRAGMA ") + name).c_str(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      v = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return v;
+  };
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                         "INSERT INTO kv VALUES ('KEY_T1OPEN', 1)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  {
+    SqliteStore s(path, warnings);
+    EXPECT_EQ(s.getInt("KEY_T1OPEN", 0), 1);
+  }
+  EXPECT_EQ(warnings.str(), "");
+  EXPECT_EQ(pragma("application_id"), SqliteStore::kApplicationId);
+  EXPECT_EQ(pragma("user_version"), SqliteStore::kSchemaVersion);
+
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version=2", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_THROW(SqliteStore(path, warnings), fe::StoreRefused);
+  EXPECT_EQ(pragma("user_version"), 2);
+  EXPECT_EQ(rowsOnDisk(), 1);
+}
+
 TEST_F(StoreTest, AnEmptyFileIsAFreshStore) {
   std::ofstream(path).close();
   SqliteStore s(path, warnings);
