@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a bounded time
-# (FUZZ_SECONDS, default 60). Fails on any crash.
+# Builds the libFuzzer targets with clang (the game's libraries instrumented
+# too) and runs each for a bounded time (FUZZ_SECONDS, default 60): the scene
+# loader, the console language, and scenes the loader accepts played and drawn
+# offscreen. Fails on any crash.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
@@ -11,8 +13,8 @@ if ! command -v clang++ >/dev/null || ! dpkg-query -W -f='${Status}' libclang-rt
 fi
 cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFE_FUZZ=ON \
   -DFE_SANITIZE=ON -DFE_BUILD_TESTS=OFF -DFE_BUILD_BENCH=OFF
-cmake --build build/fuzz -j "$(nproc)" --target fuzz_loader fuzz_console
-for target in loader console; do
+cmake --build build/fuzz -j "$(nproc)" --target fuzz_loader fuzz_console fuzz_render
+for target in loader console render; do
   work=$(mktemp -d)
   cp fuzz/corpus/$target/* "$work"/
   echo "fuzzing $target for ${seconds}s"

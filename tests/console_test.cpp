@@ -64,6 +64,9 @@ TEST_F(ConsoleProcess, ErrorsStopTheScriptWithTheLineAndStatus2) {
        "error: line 2: index 3 out of range for 'ItemManager.Panel1_In' of length 3\n"},
       {"frames many\n", "error: line 1: N must be an integer: 'many'\n"},
       {"store get\n", "error: line 1: usage: store get KEY\n"},
+      // Four billion frames, which would stall the run for days.
+      {"load GameScene\nwait 7E7\n",
+       "error: line 2: S must be at most 3600 seconds (an hour of game time): '7E7'\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

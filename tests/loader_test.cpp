@@ -20,12 +20,13 @@ using namespace fe;
 
 struct Lamp : Component {
   static const ComponentType& type() {
-    static const ComponentType t{"Lamp",
-                                 [] { return std::unique_ptr<Component>(new Lamp); },
-                                 {FE_FIELD(Lamp, count), FE_FIELD(Lamp, speed), FE_FIELD(Lamp, label),
-                                  FE_FIELD(Lamp, target), FE_FIELD_MIN(Lamp, frames, 3), FE_FIELD(Lamp, Ki_Oto),
-                                  FE_FIELD(Lamp, wallNo)},
-                                 {FE_HANDLER(Lamp, Push)}};
+    static const ComponentType t{
+        "Lamp",
+        [] { return std::unique_ptr<Component>(new Lamp); },
+        {FE_FIELD(Lamp, count), FE_FIELD(Lamp, speed), FE_FIELD(Lamp, label), FE_FIELD(Lamp, target),
+         FE_FIELD_MIN(Lamp, frames, 3), FE_FIELD(Lamp, Ki_Oto), FE_FIELD(Lamp, wallNo),
+         FE_FIELD_IMPL_RANGE(Lamp, lit, false, 0, 0, 1)},
+        {FE_HANDLER(Lamp, Push)}};
     return t;
   }
   const ComponentType& componentType() const override { return type(); }
@@ -38,6 +39,7 @@ struct Lamp : Component {
   std::vector<const Sprite*> frames;
   const SoundClip* Ki_Oto = nullptr;
   std::optional<std::string> wallNo;
+  std::vector<int32_t> lit;  // each lamp out or lit
 };
 
 const char* kAssets = R"({
@@ -134,11 +136,60 @@ TEST_F(LoaderTest, MistakesAreRejectedWithFileObjectAndField) {
        "s/10_objects.json: malformed JSON"},
       {"number out of range", replaced(ok, "\"size\": [100, 100]", "\"size\": [1e30, 100]"),
        "object 'root': size is out of range"},
+      {"size beyond a few screens", replaced(ok, "\"size\": [100, 100]", "\"size\": [5121, 100]"),
+       "s/10_objects.json: object 'root': size is out of range (0 to 5120) (line 3)"},
+      {"negative button size",
+       replaced(ok, "\"parent\": \"root\",", "\"parent\": \"root\", \"size\": [-40, 40],"),
+       "object 'lamp': size is out of range (0 to 5120) (line 4)"},
+      {"zero button size", replaced(ok, "\"parent\": \"root\",", "\"parent\": \"root\", \"size\": [40, 0],"),
+       "object 'lamp': a button needs a size above 0 in both directions (line 4)"},
+      {"key given twice", replaced(ok, "\"count\": 2", "\"count\": 2, \"count\": 3"),
+       "s/10_objects.json: key 'count' is given twice in one JSON object (line 6)"},
+      {"NUL in an object name", replaced(ok, "\"name\": \"root\"", "\"name\": \"ro\\u0000ot\""),
+       "s/10_objects.json: object name 'ro\\x00ot' holds a control character (line 3)"},
+      {"tab in an object name", replaced(ok, "\"name\": \"root\"", "\"name\": \"root\\t\""),
+       "object name 'root\\x09' holds a control character"},
+      {"look-alike letters", replaced(ok, "\"target\": \"root\"", "\"target\": \"r\u043e\u043et\""),
+       "field 'target': unknown object 'r\\u{043E}\\u{043E}t' (line 4)"},
+      {"lamp state no rule reaches", replaced(ok, "\"count\": 2", "\"count\": 2, \"lit\": [0, 1, 2]"),
+       "object 'lamp': field 'lit': value 2 is not a state this field can take (0 to 1) (line 4)"},
+      {"negative lamp state", replaced(ok, "\"count\": 2", "\"count\": 2, \"lit\": [-1]"),
+       "field 'lit': value -1 is not a state this field can take (0 to 1)"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.what);
     try {
       parse(c.objects);
+      ADD_FAILURE() << "accepted";
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+// Mistakes in sprites and clips name the sprite or clip and its line.
+TEST_F(LoaderTest, AssetMistakesNameTheSpriteOrClipAndTheLine) {
+  const std::string assets = kAssets;
+  const std::vector<BadCase> cases = {
+      {"shape beyond a few screens",
+       replaced(assets, "\"rect\": [0, 0, 10, 10]", "\"rect\": [0, 0, 9000, 10]"),
+       "s/00_assets.json: sprite 'a': shape bounds is out of range (-5120 to 5120) (line 2)"},
+      {"bad shape colour", replaced(assets, "\"#ff0000\"", "\"#ff00\""),
+       "s/00_assets.json: sprite 'a': colour '#ff00' must be #rrggbb or #rrggbbaa (line 2)"},
+      {"sprite size", replaced(assets, "\"b\": {\"size\": [10, 10]}", "\"b\": {\"size\": [10, -1]}"),
+       "sprite 'b': sprite size is out of range (0 to 5120) (line 3)"},
+      {"loud tone", replaced(assets, "\"len\": 0.1", "\"len\": 0.1, \"vol\": 4"),
+       "s/00_assets.json: clip 'Ki_Oto': vol is out of range (0 to 1) (line 4)"},
+      {"key twice in a shape",
+       replaced(assets, "\"color\": \"#ff0000\"", "\"color\": \"#ff0000\", \"color\": \"#00ff00\""),
+       "s/00_assets.json: key 'color' is given twice in one JSON object (line 2)"},
+      {"control character in a sprite name", replaced(assets, "\"c\": {", "\"c\\u001b\": {"),
+       "sprite 'c\\x1B' holds a control character (line 3)"},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      parseScene("S", {{"s/00_assets.json", c.objects}, {"s/10_objects.json", kObjects}}, registry);
       ADD_FAILURE() << "accepted";
     } catch (const SceneError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();

@@ -173,6 +173,42 @@ TEST_F(Render, TheLetterboxStaysBlack) {
   }
 }
 
+// Every shape at the largest sizes the loader accepts, magnified by the
+// largest object over a small sprite, in the middle and at the edge of the
+// screen: SDL gets only geometry it can draw, and what covers the middle of
+// the screen still fills it.
+TEST_F(Render, TheLargestAcceptedShapesDrawWithoutHarm) {
+  struct Row {
+    const char* what;
+    std::string shape;
+    bool coversTheMiddle;
+  } rows[] = {
+      {"rect", R"({"rect": [-2555, -2555, 5120, 5120], "color": "#ff0000"})", true},
+      {"round rect", R"({"round": [-2555, -2555, 5120, 5120], "r": 5120, "color": "#ff0000"})", true},
+      {"round rect far off", R"({"round": [-5120, -5120, 5120, 5120], "r": 1, "color": "#ff0000"})", false},
+      {"ellipse", R"({"ellipse": [-2555, -2555, 5120, 5120], "color": "#ff0000"})", true},
+      {"polygon",
+       R"({"poly": [[-5120, -5120], [5120, -5120], [5120, 5120], [-5120, 5120]], "color": "#ff0000"})", true},
+      {"line",
+       R"({"line": [[-5120, -5120], [5120, 5120], [-5120, 5120]], "width": 1280, "color": "#ff0000"})", true},
+      {"text", R"({"text": "Aa", "at": [-5120, -5120, 5120, 5120], "size": 1280, "color": "#ff0000"})",
+       false},
+  };
+  for (const Row& r : rows) {
+    for (const char* pos : {"[0, 0]", "[2560, -2560]", "[20000, 20000]", "[-20000, 0]"}) {
+      SCOPED_TRACE(std::string(r.what) + " at " + pos);
+      Engine& e = scene(R"("big": {"size": [10, 10], "shapes": [)" + r.shape + "]}",
+                        std::string(R"({"name": "Big", "pos": )") + pos +
+                            R"(, "size": [5120, 5120], "image": {"sprite": "big"}})");
+      sdl::OffscreenRenderer shot;
+      shot.render(e);
+      if (r.coversTheMiddle && std::string(pos) == "[0, 0]") {
+        EXPECT_EQ(pixel(shot, 360, 640), (Rgb{255, 0, 0}));
+      }
+    }
+  }
+}
+
 TEST_F(Render, TextIsDrawnInItsColourAndAlignment) {
   const std::string sprites = R"("t": {"size": [300, 100], "shapes": [
       {"text": "KEIDAI", "at": [0, 0, 300, 50], "size": 40, "align": "left", "color": "#ffff00"},

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "mount_support.h"
 #include "sdl/StorePath.h"
 
 namespace {
@@ -63,9 +64,12 @@ TEST_F(StoreFolder, CreatesMissingFoldersForTheOwnerOnly) {
   EXPECT_EQ(mode(folder), 0700u);
   EXPECT_EQ(prepareStoreFolder(folder), "");  // a second time is fine
 
-  ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+  // An existing game folder open to others is closed; its parents are not the game's.
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod((root + "/share").c_str(), 0755), 0);
   EXPECT_EQ(prepareStoreFolder(folder), "");
-  EXPECT_EQ(mode(folder), 0755u);  // an existing folder keeps its rights
+  EXPECT_EQ(mode(folder), 0700u);
+  EXPECT_EQ(mode(root + "/share"), 0755u);
 }
 
 TEST_F(StoreFolder, ABlockedPathGivesAMessageNamingIt) {
@@ -84,12 +88,12 @@ TEST_F(StoreFolder, ABlockedPathGivesAMessageNamingIt) {
 }
 
 TEST_F(StoreFolder, AnUnwritableFolderIsRefused) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes anywhere";
   const std::string folder = root + "/locked";
-  ASSERT_EQ(::mkdir(folder.c_str(), 0500), 0);
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  fe::test::Mount readOnly;  // real even for the superuser, unlike a mode
+  ASSERT_TRUE(readOnly.bind(folder, true));
   EXPECT_NE(prepareStoreFolder(folder).find("cannot write"), std::string::npos);
   EXPECT_NE(prepareStoreFolder(folder + "/festival-escape").find("cannot create"), std::string::npos);
-  ::chmod(folder.c_str(), 0700);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "console_process.h"
+#include "mount_support.h"
 #include "platform/MemoryStore.h"
 #include "progress_keys.h"
 #include "store/SqliteStore.h"
@@ -96,7 +97,7 @@ void writeStore(const std::string& path, int entries) {
 struct BrokenFile {
   const char* name;
   std::function<void(const std::string&)> make;
-  bool onlyWithoutRoot = false;  // root reads and writes any file
+  bool asNobody = false;  // opened by an unprivileged user: root reads and writes any file
 };
 
 void PrintTo(const BrokenFile& f, std::ostream* os) { *os << f.name; }
@@ -105,15 +106,30 @@ class BrokenFileTest : public StoreTest, public ::testing::WithParamInterface<Br
 
 TEST_P(BrokenFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
   const BrokenFile& c = GetParam();
-  if (c.onlyWithoutRoot && ::geteuid() == 0) GTEST_SKIP() << "root reads and writes any file";
   c.make(path);
   std::ostringstream w;
-  SqliteStore s(path, w);
-  EXPECT_EQ(s.count(), 0u);
-  EXPECT_NE(w.str().find("moved it to " + path + ".broken"), std::string::npos) << w.str();
-  EXPECT_TRUE(fs::exists(s.movedAside()));
-  s.setInt("KEY_T1OPEN", 1);
-  s.commit();
+  auto openAndCheck = [&] {
+    SqliteStore s(path, w);
+    EXPECT_EQ(s.count(), 0u);
+    EXPECT_NE(w.str().find("moved it to " + path + ".broken"), std::string::npos) << w.str();
+    EXPECT_TRUE(fs::exists(s.movedAside()));
+    s.setInt("KEY_T1OPEN", 1);
+    s.commit();
+    return s.count() == 0 || !fs::exists(s.movedAside()) ? 1 : 0;
+  };
+  if (c.asNobody) {
+    ::chown(dir.c_str(), 65534, 65534);
+    EXPECT_EQ(fe::test::runAsNobody([&] {
+                try {
+                  return openAndCheck() == 0 && w.str().find("moved it to") != std::string::npos ? 0 : 1;
+                } catch (...) {
+                  return 2;
+                }
+              }),
+              0);
+  } else {
+    openAndCheck();
+  }
   SqliteStore again(path, w);
   EXPECT_EQ(again.getInt("KEY_T1OPEN", 0), 1);
 }
@@ -126,8 +142,11 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](const std::string& p) {
                                    sqlite3* db = nullptr;
                                    sqlite3_open(p.c_str(), &db);
-                                   sqlite3_exec(db, "CREATE TABLE kv (a TEXT, b BLOB, c REAL)", nullptr,
-                                                nullptr, nullptr);
+                                   // A store of the game whose table was damaged.
+                                   sqlite3_exec(db,
+                                                "PRAGMA application_id=1178948419;"
+                                                "CREATE TABLE kv (a TEXT, b BLOB, c REAL)",
+                                                nullptr, nullptr, nullptr);
                                    sqlite3_close(db);
                                  }},
                       BrokenFile{"AFolder",
@@ -145,6 +164,45 @@ INSTANTIATE_TEST_SUITE_P(
                                  },
                                  true}),
     [](const ::testing::TestParamInfo<BrokenFile>& info) { return std::string(info.param.name); });
+
+// Saves written before the game marked its files are the game's: they load
+// and get the mark. A save of a later version is refused, untouched.
+TEST_F(StoreTest, UnmarkedSavesOfTheGameLoadAndNewerOnesAreRefused) {
+  auto pragma = [&](const char* name) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    int v = -1;
+    if (sqlite3_prepare_v2(db, (std::string("PRAGMA ") + name).c_str(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      v = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return v;
+  };
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                         "INSERT INTO kv VALUES ('KEY_T1OPEN', 1)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  {
+    SqliteStore s(path, warnings);
+    EXPECT_EQ(s.getInt("KEY_T1OPEN", 0), 1);
+  }
+  EXPECT_EQ(warnings.str(), "");
+  EXPECT_EQ(pragma("application_id"), SqliteStore::kApplicationId);
+  EXPECT_EQ(pragma("user_version"), SqliteStore::kSchemaVersion);
+
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version=2", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_THROW(SqliteStore(path, warnings), fe::StoreRefused);
+  EXPECT_EQ(pragma("user_version"), 2);
+  EXPECT_EQ(rowsOnDisk(), 1);
+}
 
 TEST_F(StoreTest, AnEmptyFileIsAFreshStore) {
   std::ofstream(path).close();
@@ -173,9 +231,10 @@ TEST_F(StoreTest, OutOfRangeValuesAreIgnoredWithAWarning) {
 }
 
 TEST_F(StoreTest, AFolderThatCannotBeWrittenIsAClearError) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  fe::test::Mount readOnly;
+  ASSERT_TRUE(readOnly.bind(dir, true));
   EXPECT_THROW(SqliteStore(path, warnings), std::runtime_error);
+  EXPECT_FALSE(fs::exists(path));
 }
 
 // Values a hand-edited or damaged save may hold: none of them is "done".

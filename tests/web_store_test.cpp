@@ -177,6 +177,40 @@ TEST(LocalStorageStore, ARefusingOrMissingStorageKeepsTheGameInMemoryAndSaysSoOn
   }
 }
 
+struct SeenNotices : fe::NoticeSink {
+  void notice(std::string_view text) override { seen.emplace_back(text); }
+  std::vector<std::string> seen;
+};
+
+// A refused write stays pending: a storage that takes writes again gets it
+// within a second of frames even when the player changes nothing more, and the
+// player was told, on the page as on the log.
+TEST(LocalStorageStore, ARefusedWriteIsRetriedWithoutAFurtherChange) {
+  FakeStorage storage;
+  storage.writeError = "QuotaExceededError: the quota has been exceeded";
+  std::ostringstream log;
+  SeenNotices shown;
+  LocalStorageStore store(storage, log);
+  store.setNoticeSink(&shown);
+  store.setInt("KEY_T1OPEN", 1);
+  store.commit();
+  EXPECT_TRUE(store.unsaved());
+  ASSERT_EQ(shown.seen.size(), 1u);
+  EXPECT_NE(shown.seen[0].find("QuotaExceededError"), std::string::npos);
+  storage.writeError.clear();
+  for (int frame = 0; frame < 60 && store.unsaved(); ++frame) store.commit();
+  EXPECT_FALSE(store.unsaved());
+  EXPECT_EQ(storage.items[LocalStorageStore::kDefaultKey], R"({"KEY_T1OPEN":1})");
+  // At the end of a session, one last try whatever the wait.
+  storage.writeError = "QuotaExceededError";
+  store.setInt("KEY_T2OPEN", 1);
+  store.commit();
+  storage.writeError.clear();
+  store.flush();
+  EXPECT_FALSE(store.unsaved());
+  EXPECT_EQ(shown.seen.size(), 2u);
+}
+
 // What a console script prints when run on a game over the storage.
 std::string play(FakeStorage& storage, std::ostringstream& log, const std::string& script) {
   fe::HeadlessGame game(std::make_unique<LocalStorageStore>(storage, log), fe::test::testScenes());
@@ -192,7 +226,8 @@ TEST(LocalStorageStore, APickedUpItemIsBackAfterAReload) {
   FakeStorage storage;
   std::ostringstream log;
   EXPECT_EQ(play(storage, log,
-                 "load GameScene\nframes 60\ntapon Hot_AYatai1\nwait 1\ntapon Hot_AOmen\nwait 1\ntapon Item6_Ari\nframes 2\n"
+                 "load GameScene\nframes 60\ntapon Hot_AYatai1\nwait 1\ntapon Hot_AOmen\nwait 1\ntapon "
+                 "Item6_Ari\nframes 2\n"
                  "get ItemManager.haveItem6\n"),
             "1\n");
   EXPECT_NE(storage.items[LocalStorageStore::kDefaultKey].find("\"KEY_HAVEITEM6\":1"), std::string::npos);

@@ -11,6 +11,10 @@ namespace {
 
 [[noreturn]] void fail(const std::string& what) { throw ConsoleError(what); }
 
+// A wait longer than an hour of game time is a slip of the keyboard ("wait
+// 7E7" would run four billion frames).
+constexpr double kLongestWait = 3600;
+
 std::vector<std::string> split(std::string_view line) {
   std::vector<std::string> out;
   std::size_t i = 0;
@@ -204,6 +208,7 @@ Console::Console(HeadlessGame& game, std::ostream& out) : game_(game), out_(out)
     needArgs(a, 1, "wait S");
     double s = toNumber(a[1], "S");
     if (s < 0) fail("S must not be negative");
+    if (s > kLongestWait) fail("S must be at most " + g(kLongestWait) + " seconds (an hour of game time): '" + a[1] + "'");
     const auto n = static_cast<long long>(std::llround(s / e.step()));
     for (long long i = 0; i < n; ++i) e.runFrame();
   });

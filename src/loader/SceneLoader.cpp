@@ -2,50 +2,136 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 namespace fe {
 namespace {
 
 using nlohmann::json;
 
-// Builds messages of the form "file: object 'X': field 'Y': what".
+// A name as it can be read in a message: control characters, quotes,
+// backslashes and anything beyond ASCII (invisible or look-alike letters)
+// are escaped.
+std::string shown(const std::string& name) {
+  std::string out;
+  char buf[16];
+  for (std::size_t i = 0; i < name.size();) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c >= 0x20 && c < 0x7F && c != '\\' && c != '\'') {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    if (c < 0x80) {
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      out += buf;
+      ++i;
+      continue;
+    }
+    // A whole UTF-8 sequence as one code point; a stray byte as itself.
+    const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    uint32_t cp = c & (0x3F >> extra);
+    bool whole = extra > 0 && i + static_cast<std::size_t>(extra) < name.size() + 1;
+    for (int k = 1; whole && k <= extra; ++k) {
+      const std::size_t at = i + static_cast<std::size_t>(k);
+      whole = at < name.size() && (static_cast<unsigned char>(name[at]) & 0xC0) == 0x80;
+      if (whole) cp = (cp << 6) | (static_cast<unsigned char>(name[at]) & 0x3F);
+    }
+    if (whole) {
+      std::snprintf(buf, sizeof buf, "\\u{%04X}", static_cast<unsigned>(cp));
+      i += static_cast<std::size_t>(extra) + 1;
+    } else {
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      ++i;
+    }
+    out += buf;
+  }
+  return out;
+}
+
+std::string named(const std::string& name) { return "'" + shown(name) + "'"; }
+
+// Builds messages of the form "file: sprite 'S': object 'X': field 'Y': what (line N)".
 struct Where {
   std::string file;
   std::string object;
   std::string field;
+  int line = 0;         // 0: not known
+  std::string context;  // "sprite 'a'", "clip 'b'": the asset a mistake is in
   [[noreturn]] void fail(const std::string& what) const {
     std::string m = file;
-    if (!object.empty()) m += ": object '" + object + "'";
-    if (!field.empty()) m += ": field '" + field + "'";
-    throw SceneError(m + ": " + what);
+    if (!context.empty()) m += ": " + context;
+    if (!object.empty()) m += ": object " + named(object);
+    if (!field.empty()) m += ": field " + named(field);
+    m += ": " + what;
+    if (line > 0) m += " (line " + std::to_string(line) + ")";
+    throw SceneError(m);
   }
 };
 
-void onlyKeys(const json& j, std::initializer_list<const char*> allowed, const Where& at,
-              const char* what) {
+// Names must be readable: no control characters (a NUL hides the rest).
+void readableName(const std::string& name, const Where& at, const char* what) {
+  for (char c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+      at.fail(std::string(what) + " " + named(name) + " holds a control character");
+}
+
+void onlyKeys(const json& j, std::initializer_list<const char*> allowed, const Where& at, const char* what) {
   for (auto it = j.begin(); it != j.end(); ++it) {
     bool ok = false;
     for (const char* a : allowed) ok = ok || it.key() == a;
-    if (!ok) at.fail(std::string("unknown ") + what + " key '" + it.key() + "'");
+    if (!ok) at.fail(std::string("unknown ") + what + " key " + named(it.key()));
   }
 }
 
-// Scene numbers are screen units, seconds and hertz: anything beyond a float's
-// comfortable range is a typing mistake, and casting it would be undefined.
-constexpr double kLargestNumber = 1e9;
+// Scene numbers are screen units of the 720 x 1280 screen, seconds and hertz:
+// each kind has the range a scene can sensibly use, and anything beyond is a
+// typing mistake (values far off screen also strain the renderer).
+constexpr double kLargestNumber = 1e9;  // field values without a kind of their own
+constexpr double kExtent = 5120;        // four screen heights
+constexpr double kPlace = 20000;        // objects may be parked well off screen
+struct NumberRange {
+  const char* what;
+  double min, max;
+};
+constexpr NumberRange kNumberRanges[] = {
+    {"pos", -kPlace, kPlace},
+    {"size", 0, kExtent},
+    {"sprite size", 0, kExtent},
+    {"shape bounds", -kExtent, kExtent},
+    {"point", -kExtent, kExtent},
+    {"corner radius", 0, kExtent},
+    {"line width", 0, 1280},
+    {"font size", 0, 1280},
+    {"colour", 0, 1},
+    {"freq", 0, 24000},
+    {"to", 0, 24000},
+    {"len", 0, 30},
+    {"vol", 0, 1},
+    {"attack", 0, 30},
+    {"release", 0, 30},
+};
+
+std::string g(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
 
 float number(const json& j, const Where& at, const char* what) {
   if (!j.is_number()) at.fail(std::string(what) + " must be a number");
   const double v = j.get<double>();
-  if (!(v >= -kLargestNumber && v <= kLargestNumber))
-    at.fail(std::string(what) + " is out of range (at most 1e9 either way)");
+  double lo = -kLargestNumber, hi = kLargestNumber;
+  for (const NumberRange& r : kNumberRanges)
+    if (std::string_view(r.what) == what) lo = r.min, hi = r.max;
+  if (!(v >= lo && v <= hi)) at.fail(std::string(what) + " is out of range (" + g(lo) + " to " + g(hi) + ")");
   return static_cast<float>(v);
 }
 
@@ -74,12 +160,14 @@ Color color(const json& j, const Where& at) {
       bool ok = true;
       for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
         int hi = hexDigit(s[i + 1]), lo = s.size() > i + 2 ? hexDigit(s[i + 2]) : -1;
-        if (hi < 0 || lo < 0) ok = false;
-        else ch[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+        if (hi < 0 || lo < 0)
+          ok = false;
+        else
+          ch[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
       }
       if (ok) return {ch[0], ch[1], ch[2], ch[3]};
     }
-    at.fail("colour '" + s + "' must be #rrggbb or #rrggbbaa");
+    at.fail("colour " + named(s) + " must be #rrggbb or #rrggbbaa");
   }
   std::vector<float> v = numbers(j, 3, 4, at, "colour");
   return {v[0], v[1], v[2], v.size() > 3 ? v[3] : 1.0f};
@@ -134,10 +222,14 @@ Shape shape(const json& j, const Where& at) {
     if (j.contains("size")) s.fontSize = number(j["size"], at, "font size");
     if (j.contains("align")) {
       const std::string a = j["align"].is_string() ? j["align"].get<std::string>() : "";
-      if (a == "left") s.align = Shape::Align::Left;
-      else if (a == "center") s.align = Shape::Align::Center;
-      else if (a == "right") s.align = Shape::Align::Right;
-      else at.fail("align must be \"left\", \"center\" or \"right\"");
+      if (a == "left")
+        s.align = Shape::Align::Left;
+      else if (a == "center")
+        s.align = Shape::Align::Center;
+      else if (a == "right")
+        s.align = Shape::Align::Right;
+      else
+        at.fail("align must be \"left\", \"center\" or \"right\"");
     }
     onlyKeys(j, {"text", "at", "size", "align", "color"}, at, "shape");
   } else {
@@ -152,12 +244,18 @@ Tone tone(const json& j, const Where& at) {
   Tone t;
   if (j.contains("wave")) {
     const std::string w = j["wave"].is_string() ? j["wave"].get<std::string>() : "";
-    if (w == "sine") t.wave = Tone::Wave::Sine;
-    else if (w == "square") t.wave = Tone::Wave::Square;
-    else if (w == "triangle") t.wave = Tone::Wave::Triangle;
-    else if (w == "saw") t.wave = Tone::Wave::Saw;
-    else if (w == "noise") t.wave = Tone::Wave::Noise;
-    else at.fail("wave must be sine, square, triangle, saw or noise");
+    if (w == "sine")
+      t.wave = Tone::Wave::Sine;
+    else if (w == "square")
+      t.wave = Tone::Wave::Square;
+    else if (w == "triangle")
+      t.wave = Tone::Wave::Triangle;
+    else if (w == "saw")
+      t.wave = Tone::Wave::Saw;
+    else if (w == "noise")
+      t.wave = Tone::Wave::Noise;
+    else
+      at.fail("wave must be sine, square, triangle, saw or noise");
   }
   if (j.contains("freq")) t.freq = number(j["freq"], at, "freq");
   if (j.contains("to")) t.freqEnd = number(j["to"], at, "to");
@@ -167,6 +265,88 @@ Tone tone(const json& j, const Where& at) {
   if (j.contains("release")) t.release = number(j["release"], at, "release");
   if (t.length <= 0 || t.length > 30) at.fail("len must be above 0 and at most 30 seconds");
   return t;
+}
+
+// Where things are in a file, for messages: the line of each sprite and clip
+// key, of each entry of "objects" (its first key) and of each patched object.
+struct FileLines {
+  std::map<std::string, int> sprites, clips, patches;
+  std::map<std::size_t, int> objects;
+};
+
+// The line of every key of a JSON text, in the order of the text.
+std::vector<int> keyLines(const std::string& text) {
+  std::vector<int> lines;
+  int line = 1;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') ++line;
+    if (text[i] != '"') continue;
+    const int at = line;
+    for (++i; i < text.size() && text[i] != '"'; ++i)
+      if (text[i] == '\\')
+        ++i;
+      else if (text[i] == '\n')
+        ++line;
+    std::size_t j = i + 1;
+    while (j < text.size() && (text[j] == ' ' || text[j] == '\t' || text[j] == '\r' || text[j] == '\n')) ++j;
+    if (j < text.size() && text[j] == ':') lines.push_back(at);
+  }
+  return lines;
+}
+
+// Parses a scene file, refusing a key given twice in one object (JSON would
+// keep the last silently) and noting the lines of what messages name.
+json parseFile(const SceneFile& f, FileLines& out) {
+  struct Level {
+    bool object;
+    std::string name;  // the key or index this container sits under
+    std::set<std::string> keys;
+    std::string last;
+    std::size_t index = 0;
+  };
+  const std::vector<int> lines = keyLines(f.text);
+  std::size_t nextKey = 0;
+  std::vector<Level> stack;
+  auto callback = [&](int, json::parse_event_t event, json& parsed) {
+    using E = json::parse_event_t;
+    switch (event) {
+      case E::object_start:
+      case E::array_start: {
+        std::string name;
+        if (!stack.empty())
+          name = stack.back().object ? stack.back().last : std::to_string(stack.back().index);
+        stack.push_back({event == E::object_start, name, {}, {}, 0});
+        break;
+      }
+      case E::key: {
+        const int line = nextKey < lines.size() ? lines[nextKey] : 0;
+        ++nextKey;
+        Level& top = stack.back();
+        const std::string key = parsed.get<std::string>();
+        if (!top.keys.insert(key).second)
+          Where{f.path, "", "", line, ""}.fail("key " + named(key) + " is given twice in one JSON object");
+        top.last = key;
+        if (stack.size() == 2) {
+          if (top.name == "sprites") out.sprites.emplace(key, line);
+          if (top.name == "clips") out.clips.emplace(key, line);
+          if (top.name == "patch") out.patches.emplace(key, line);
+        }
+        if (stack.size() == 3 && stack[1].name == "objects" && !stack[1].object)
+          out.objects.emplace(stack[1].index, line);
+        break;
+      }
+      case E::object_end:
+      case E::array_end:
+        stack.pop_back();
+        if (!stack.empty() && !stack.back().object) ++stack.back().index;
+        break;
+      case E::value:
+        if (!stack.empty() && !stack.back().object) ++stack.back().index;
+        break;
+    }
+    return true;
+  };
+  return json::parse(f.text, callback);
 }
 
 struct PendingComponent {
@@ -189,11 +369,11 @@ class Parser {
     for (const SceneFile& f : files) {
       json j;
       try {
-        j = json::parse(f.text);
+        j = parseFile(f, lines_[f.path]);
       } catch (const json::exception& e) {  // parse errors and numbers too large to read
         throw SceneError(f.path + ": malformed JSON: " + e.what());
       }
-      Where at{f.path, "", ""};
+      Where at{f.path, "", "", 0, ""};
       if (!j.is_object()) at.fail("a scene file must hold a JSON object");
       onlyKeys(j, {"sprites", "clips", "objects", "patch", "comment"}, at, "top-level");
       docs.push_back(std::move(j));
@@ -210,10 +390,12 @@ class Parser {
   void readAssets(const std::string& file, const json& doc) {
     if (doc.contains("sprites")) {
       const json& sprites = doc["sprites"];
-      if (!sprites.is_object()) Where{file, "", ""}.fail("\"sprites\" must be an object");
+      if (!sprites.is_object()) Where{file, "", "", 0, ""}.fail("\"sprites\" must be an object");
       for (auto it = sprites.begin(); it != sprites.end(); ++it) {
-        Where at{file, "", ""};
-        const std::string what = "sprite '" + it.key() + "'";
+        const std::string what = "sprite " + named(it.key());
+        const Where at{file, "", "", lineIn(lines_[file].sprites, it.key()), ""};
+        const Where inside{file, "", "", at.line, what};
+        readableName(it.key(), at, "sprite");
         if (scene_->sprites.count(it.key())) at.fail("duplicate " + what);
         const json& sj = it.value();
         if (!sj.is_object()) at.fail(what + " must be an object");
@@ -221,21 +403,23 @@ class Parser {
         auto sp = std::make_unique<Sprite>();
         sp->name = it.key();
         if (!sj.contains("size")) at.fail(what + " needs \"size\": [w, h]");
-        std::vector<float> size = numbers(sj["size"], 2, 2, at, "sprite size");
+        std::vector<float> size = numbers(sj["size"], 2, 2, inside, "sprite size");
         sp->w = size[0], sp->h = size[1];
         if (sj.contains("shapes")) {
           if (!sj["shapes"].is_array()) at.fail(what + ": \"shapes\" must be an array");
-          for (const json& s : sj["shapes"]) sp->shapes.push_back(shape(s, at));
+          for (const json& s : sj["shapes"]) sp->shapes.push_back(shape(s, inside));
         }
         scene_->sprites.emplace(it.key(), std::move(sp));
       }
     }
     if (doc.contains("clips")) {
       const json& clips = doc["clips"];
-      if (!clips.is_object()) Where{file, "", ""}.fail("\"clips\" must be an object");
+      if (!clips.is_object()) Where{file, "", "", 0, ""}.fail("\"clips\" must be an object");
       for (auto it = clips.begin(); it != clips.end(); ++it) {
-        Where at{file, "", ""};
-        const std::string what = "clip '" + it.key() + "'";
+        const std::string what = "clip " + named(it.key());
+        const Where at{file, "", "", lineIn(lines_[file].clips, it.key()), ""};
+        const Where inside{file, "", "", at.line, what};
+        readableName(it.key(), at, "clip");
         if (scene_->clips.count(it.key())) at.fail("duplicate " + what);
         const json& cj = it.value();
         if (!cj.is_object()) at.fail(what + " must be an object");
@@ -244,7 +428,7 @@ class Parser {
         clip->name = it.key();
         if (!cj.contains("tones") || !cj["tones"].is_array() || cj["tones"].empty())
           at.fail(what + " needs a non-empty \"tones\" array");
-        for (const json& t : cj["tones"]) clip->tones.push_back(tone(t, at));
+        for (const json& t : cj["tones"]) clip->tones.push_back(tone(t, inside));
         if (cj.contains("loop")) {
           if (!cj["loop"].is_boolean()) at.fail(what + ": \"loop\" must be true or false");
           clip->loop = cj["loop"].get<bool>();
@@ -257,23 +441,27 @@ class Parser {
   void readObjects(const std::string& file, const json& doc) {
     if (!doc.contains("objects")) return;
     const json& objects = doc["objects"];
-    if (!objects.is_array()) Where{file, "", ""}.fail("\"objects\" must be an array");
-    for (const json& oj : objects) {
-      Where at{file, "", ""};
+    if (!objects.is_array()) Where{file, "", "", 0, ""}.fail("\"objects\" must be an array");
+    for (std::size_t entry = 0; entry < objects.size(); ++entry) {
+      const json& oj = objects[entry];
+      const auto line = lines_[file].objects.find(entry);
+      Where at{file, "", "", line == lines_[file].objects.end() ? 0 : line->second, ""};
       if (!oj.is_object()) at.fail("an object must be a JSON object");
       if (!oj.contains("name") || !oj["name"].is_string() || oj["name"].get<std::string>().empty())
         at.fail("an object needs a non-empty \"name\"");
       ObjectData od;
       od.name = oj["name"].get<std::string>();
+      readableName(od.name, at, "object name");
       at.object = od.name;
-      onlyKeys(oj, {"name", "parent", "active", "pos", "size", "clip", "image", "button", "components"},
-               at, "object");
+      objectLine_.emplace(od.name, at.line);
+      onlyKeys(oj, {"name", "parent", "active", "pos", "size", "clip", "image", "button", "components"}, at,
+               "object");
       if (objectIndex_.count(od.name)) at.fail("duplicate object name");
       if (oj.contains("parent")) {
         if (!oj["parent"].is_string()) at.fail("\"parent\" must be an object name");
         od.parent = oj["parent"].get<std::string>();
         if (!objectIndex_.count(od.parent))
-          at.fail("parent '" + od.parent + "' is not an object defined before it");
+          at.fail("parent " + named(od.parent) + " is not an object defined before it");
       }
       if (oj.contains("active")) {
         if (!oj["active"].is_boolean()) at.fail("\"active\" must be true or false");
@@ -311,6 +499,11 @@ class Parser {
             at.fail("button binding must be \"Object.Handler\"");
           bindings.push_back({s.substr(0, dot), s.substr(dot + 1)});
         }
+        // A tap must be able to land on it.
+        const Vec2 area = od.size.x != 0 || od.size.y != 0 || !od.image || !od.image->sprite
+                              ? od.size
+                              : Vec2{od.image->sprite->w, od.image->sprite->h};
+        if (!(area.x > 0 && area.y > 0)) at.fail("a button needs a size above 0 in both directions");
         od.button = std::move(bindings);
         buttonFile_.push_back({file, scene_->objects.size()});
       }
@@ -329,10 +522,10 @@ class Parser {
   void addComponent(const std::string& file, std::size_t index, const std::string& object,
                     const std::string& typeName, const Where& at) {
     const ComponentType* type = registry_.find(typeName);
-    if (!type) at.fail("unknown component '" + typeName + "'");
+    if (!type) at.fail("unknown component " + named(typeName));
     for (const PendingComponent& pc : components_)
       if (pc.objectIndex == index && pc.data.type == type)
-        at.fail("component '" + typeName + "' given twice");
+        at.fail("component " + named(typeName) + " given twice");
     (void)object;
     components_.push_back({file, index, {type, {}}, {}});
   }
@@ -340,16 +533,17 @@ class Parser {
   void readPatches(const std::string& file, const json& doc) {
     if (!doc.contains("patch")) return;
     const json& pj = doc["patch"];
-    Where at{file, "", ""};
+    Where at{file, "", "", 0, ""};
     if (!pj.is_object()) at.fail("\"patch\" must be an object of object: {component: fields}");
     for (auto it = pj.begin(); it != pj.end(); ++it) {
       at.object = it.key();
+      at.line = lineIn(lines_[file].patches, it.key());
       auto found = objectIndex_.find(it.key());
       if (found == objectIndex_.end()) at.fail("patch names an unknown object");
       if (!it.value().is_object()) at.fail("patch must map component names to fields");
       for (auto ct = it.value().begin(); ct != it.value().end(); ++ct) {
         if (!componentOf(found->second, ct.key()))
-          at.fail("patch names component '" + ct.key() + "', which the object does not have");
+          at.fail("patch names component " + named(ct.key()) + ", which the object does not have");
       }
     }
   }
@@ -384,7 +578,7 @@ class Parser {
 
   void setFields(const std::string& file, PendingComponent& pc, const std::string& object,
                  const json& fields) {
-    Where at{file, object, ""};
+    Where at{file, object, "", lineIn(objectLine_, object), ""};
     if (!fields.is_object())
       at.fail(std::string("fields of component '") + pc.data.type->name + "' must be an object");
     for (auto it = fields.begin(); it != fields.end(); ++it) {
@@ -405,12 +599,15 @@ class Parser {
       const auto n = v.get<int64_t>();
       if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
         at.fail("value out of the 32-bit range");
+      if (n < info.minValue || n > info.maxValue)
+        at.fail("value " + std::to_string(n) + " is not a state this field can take (" +
+                std::to_string(info.minValue) + " to " + std::to_string(info.maxValue) + ")");
       return static_cast<int32_t>(n);
     };
     auto toObject = [&](const json& v) {
       expect(v.is_string());
       const std::string n = v.get<std::string>();
-      if (!objectIndex_.count(n)) at.fail("unknown object '" + n + "'");
+      if (!objectIndex_.count(n)) at.fail("unknown object " + named(n));
       return FieldValue::ObjectName{n};
     };
     auto toSprite = [&](const json& v) {
@@ -420,7 +617,7 @@ class Parser {
     auto toClip = [&](const json& v) -> const SoundClip* {
       expect(v.is_string());
       auto it = scene_->clips.find(v.get<std::string>());
-      if (it == scene_->clips.end()) at.fail("unknown clip '" + v.get<std::string>() + "'");
+      if (it == scene_->clips.end()) at.fail("unknown clip " + named(v.get<std::string>()));
       return it->second.get();
     };
     auto array = [&](auto convert) {
@@ -433,22 +630,39 @@ class Parser {
       return out;
     };
     switch (info.kind) {
-      case FieldKind::Int: return toInt(j);
-      case FieldKind::Float: expect(j.is_number()); return number(j, at, "value");
-      case FieldKind::Bool: expect(j.is_boolean()); return j.get<bool>();
-      case FieldKind::String: expect(j.is_string()); return j.get<std::string>();
+      case FieldKind::Int:
+        return toInt(j);
+      case FieldKind::Float:
+        expect(j.is_number());
+        return number(j, at, "value");
+      case FieldKind::Bool:
+        expect(j.is_boolean());
+        return j.get<bool>();
+      case FieldKind::String:
+        expect(j.is_string());
+        return j.get<std::string>();
       case FieldKind::OptString:
         expect(j.is_string() || j.is_null());
         return j.is_null() ? std::optional<std::string>{} : std::optional<std::string>{j.get<std::string>()};
-      case FieldKind::Object: return toObject(j);
-      case FieldKind::SpriteRef: return toSprite(j);
-      case FieldKind::Clip: return toClip(j);
-      case FieldKind::IntArray: return array(toInt);
+      case FieldKind::Object:
+        return toObject(j);
+      case FieldKind::SpriteRef:
+        return toSprite(j);
+      case FieldKind::Clip:
+        return toClip(j);
+      case FieldKind::IntArray:
+        return array(toInt);
       case FieldKind::FloatArray:
-        return array([&](const json& v) { expect(v.is_number()); return number(v, at, "value"); });
-      case FieldKind::ObjectArray: return array(toObject);
-      case FieldKind::SpriteArray: return array(toSprite);
-      case FieldKind::ClipArray: return array(toClip);
+        return array([&](const json& v) {
+          expect(v.is_number());
+          return number(v, at, "value");
+        });
+      case FieldKind::ObjectArray:
+        return array(toObject);
+      case FieldKind::SpriteArray:
+        return array(toSprite);
+      case FieldKind::ClipArray:
+        return array(toClip);
     }
     at.fail("unsupported field kind");
   }
@@ -456,7 +670,7 @@ class Parser {
   const Sprite* spriteByName(const json& j, const Where& at) {
     if (!j.is_string()) at.fail("a sprite must be named by a string");
     auto it = scene_->sprites.find(j.get<std::string>());
-    if (it == scene_->sprites.end()) at.fail("unknown sprite '" + j.get<std::string>() + "'");
+    if (it == scene_->sprites.end()) at.fail("unknown sprite " + named(j.get<std::string>()));
     return it->second.get();
   }
 
@@ -465,29 +679,35 @@ class Parser {
       ObjectData& od = scene_->objects[pc.objectIndex];
       for (const FieldInfo& f : pc.data.type->fields)
         if (f.required && !pc.setFields.count(f.name))
-          Where{pc.file, od.name, f.name}.fail(std::string("required field of component '") +
-                                              pc.data.type->name + "' is not set");
+          Where{pc.file, od.name, f.name, lineIn(objectLine_, od.name), ""}.fail(
+              std::string("required field of component '") + pc.data.type->name + "' is not set");
       od.components.push_back(std::move(pc.data));
     }
     for (const auto& [file, index] : buttonFile_) {
       const ObjectData& od = scene_->objects[index];
       for (const BindingData& b : *od.button) {
-        Where at{file, od.name, ""};
+        Where at{file, od.name, "", lineIn(objectLine_, od.name), ""};
         auto it = objectIndex_.find(b.objectName);
-        if (it == objectIndex_.end())
-          at.fail("button binding names unknown object '" + b.objectName + "'");
+        if (it == objectIndex_.end()) at.fail("button binding names unknown object " + named(b.objectName));
         bool found = false;
         for (const ComponentData& cd : scene_->objects[it->second].components)
           found = found || cd.type->handler(b.handlerName) != nullptr;
         if (!found)
-          at.fail("button binding names '" + b.objectName + "." + b.handlerName +
-                  "', which is not a public handler of that object");
+          at.fail("button binding names " + named(b.objectName + "." + b.handlerName) +
+                  ", which is not a public handler of that object");
       }
     }
   }
 
+  static int lineIn(const std::map<std::string, int>& lines, const std::string& key) {
+    const auto it = lines.find(key);
+    return it == lines.end() ? 0 : it->second;
+  }
+
   const ComponentRegistry& registry_;
   std::unique_ptr<SceneData> scene_;
+  std::map<std::string, FileLines> lines_;  // by file
+  std::map<std::string, int> objectLine_;   // by object name
   std::map<std::string, std::size_t, std::less<>> objectIndex_;
   std::vector<std::string> objectFile_;
   std::vector<std::pair<std::string, std::size_t>> buttonFile_;
@@ -516,8 +736,7 @@ void SceneLibrary::loadDirectory(const std::string& dataDir, const ComponentRegi
   if (!fs::is_directory(root, ec)) throw SceneError(root.string() + ": no scene folder");
   std::vector<fs::directory_entry> entries;
   for (const auto& e : fs::directory_iterator(root, ec)) entries.push_back(e);
-  std::sort(entries.begin(), entries.end(),
-            [](const auto& a, const auto& b) { return a.path() < b.path(); });
+  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.path() < b.path(); });
   for (const auto& e : entries) {
     std::vector<SceneFile> files;
     std::string name;
@@ -527,7 +746,8 @@ void SceneLibrary::loadDirectory(const std::string& dataDir, const ComponentRegi
       for (const auto& f : fs::directory_iterator(e.path()))
         if (f.path().extension() == ".json") paths.push_back(f.path());
       std::sort(paths.begin(), paths.end());
-      for (const auto& p : paths) files.push_back({(fs::path("scenes") / name / p.filename()).string(), readFile(p)});
+      for (const auto& p : paths)
+        files.push_back({(fs::path("scenes") / name / p.filename()).string(), readFile(p)});
     } else if (e.path().extension() == ".json") {
       name = e.path().stem().string();
       files.push_back({(fs::path("scenes") / e.path().filename()).string(), readFile(e.path())});

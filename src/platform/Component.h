@@ -64,6 +64,11 @@ struct FieldInfo {
   bool required;
   std::size_t minLength;
   void* (*address)(Component&);
+  // The values scene data may give an int field or each entry of an int
+  // array: the states its rules can reach. Other code (the console's set)
+  // may store any value.
+  int32_t minValue;
+  int32_t maxValue;
 };
 
 struct HandlerInfo {
@@ -91,16 +96,20 @@ constexpr bool requiredByDefault() {
            k == FieldKind::FloatArray);
 }
 
-#define FE_FIELD_IMPL(Cls, member, req, minLen)                                          \
-  ::fe::FieldInfo {                                                                      \
-    #member, ::fe::fieldKindOf<decltype(Cls::member)>(), (req), (minLen),                \
-        [](::fe::Component& c) -> void* { return &static_cast<Cls&>(c).member; }        \
+#define FE_FIELD_IMPL_RANGE(Cls, member, req, minLen, lo, hi)                              \
+  ::fe::FieldInfo {                                                                         \
+    #member, ::fe::fieldKindOf<decltype(Cls::member)>(), (req), (minLen),                   \
+        [](::fe::Component& c) -> void* { return &static_cast<Cls&>(c).member; }, (lo), (hi) \
   }
+#define FE_FIELD_IMPL(Cls, member, req, minLen) FE_FIELD_IMPL_RANGE(Cls, member, req, minLen, INT32_MIN, INT32_MAX)
 // A field with the default requirement for its kind.
 #define FE_FIELD(Cls, member) \
   FE_FIELD_IMPL(Cls, member, ::fe::requiredByDefault<decltype(Cls::member)>(), 0)
 // An array field the scene must give with at least minLen entries.
 #define FE_FIELD_MIN(Cls, member, minLen) FE_FIELD_IMPL(Cls, member, true, (minLen))
+// An int array of states the scene must give with at least minLen entries,
+// each from lo to hi.
+#define FE_FIELD_STATES(Cls, member, minLen, lo, hi) FE_FIELD_IMPL_RANGE(Cls, member, true, (minLen), (lo), (hi))
 // A field the scene may leave unset (an object field then stays empty).
 #define FE_FIELD_OPT(Cls, member) FE_FIELD_IMPL(Cls, member, false, 0)
 #define FE_HANDLER(Cls, method) \

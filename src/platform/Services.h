@@ -10,6 +10,7 @@
 namespace fe {
 
 struct SoundClip;
+class NoticeSink;
 
 // Persistent 32-bit integers by string key.
 // Contract: getInt returns defaultValue for an absent key; setInt with the value
@@ -25,6 +26,15 @@ class KeyValueStore {
   virtual bool contains(std::string_view key) const = 0;
   virtual std::size_t count() const = 0;
   virtual void commit() {}
+  // commit(), also at once after a failed one (which commit() may delay).
+  virtual void flush() { commit(); }
+  // True while some change is not durable yet: a commit could not write it
+  // and the next commits try again.
+  virtual bool unsaved() const { return false; }
+  // Where the store tells the player that saving fails or a save was moved
+  // aside; notices from before the call are handed over at once. May be null.
+  virtual void setNoticeSink(NoticeSink*) {}
+
   // A number that names the store's contents: it changes whenever an entry is
   // added, changed or removed, and two stores (or one store at two moments)
   // with the same nonzero revision hold the same entries, also when one is a
@@ -48,12 +58,31 @@ class AudioOut {
   virtual void playOneShot(const SoundClip& clip) = 0;
 };
 
-// Opens an address in the system browser (fire and forget).
+// Opens an address in the system browser (fire and forget). Backends that
+// reach a real browser open only web addresses (isWebAddress): an address from
+// scene data could otherwise name a local file or start another program.
 class Browser {
  public:
   virtual ~Browser() = default;
   virtual void openUrl(std::string_view url) = 0;
 };
+
+// An http: or https: address ("//" and a host after the scheme, in any
+// letter case) without spaces or control characters.
+inline bool isWebAddress(std::string_view url) {
+  auto startsWith = [&](std::string_view scheme) {
+    if (url.size() <= scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+      const char c = url[i] >= 'A' && url[i] <= 'Z' ? static_cast<char>(url[i] - 'A' + 'a') : url[i];
+      if (c != scheme[i]) return false;
+    }
+    return true;
+  };
+  if (!startsWith("https://") && !startsWith("http://")) return false;
+  for (char c : url)
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;
+  return true;
+}
 
 enum class AdKind { Banner, Interstitial };
 

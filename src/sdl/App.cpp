@@ -12,6 +12,7 @@
 #include "game/Registry.h"
 #include "headless/Console.h"
 #include "platform/MemoryStore.h"
+#include "platform/Notices.h"
 #include "sdl/GameSession.h"
 #include "sdl/Offscreen.h"
 #include "sdl/SceneQueries.h"
@@ -100,7 +101,11 @@ int runWindow(const Options& options) {
   }
   std::string error;
   std::unique_ptr<KeyValueStore> store = openStore(storePath, error);
-  if (!store) return fail(error);
+  if (!store) {
+    // A window player may never see standard error.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Festival Escape", error.c_str(), nullptr);
+    return fail(error);
+  }
 
   ComponentRegistry registry;
   game::registerComponents(registry);
@@ -157,6 +162,11 @@ int runWindow(const Options& options) {
   }
   loop.reset();
   if (recorder) recorder->finish();
+  if (reportUnsaved(*store, std::cerr)) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Festival Escape",
+                             "The latest progress could not be saved and is lost.", nullptr);
+    return 3;
+  }
   return 0;
 }
 
@@ -194,13 +204,16 @@ int runHeadless(const Options& options) {
     if (std::string error = writePng(a[1], camera->width(), camera->height(), pixels); !error.empty())
       throw ConsoleError(error);
   });
-  if (options.script.empty() || options.script == "-") return console.run(std::cin, std::cerr);
-  std::ifstream in(options.script);
-  if (!in) {
+  int status = 2;
+  if (options.script.empty() || options.script == "-") {
+    status = console.run(std::cin, std::cerr);
+  } else if (std::ifstream in(options.script); in) {
+    status = console.run(in, std::cerr);
+  } else {
     std::cerr << "error: cannot read " << options.script << "\n";
     return 2;
   }
-  return console.run(in, std::cerr);
+  return reportUnsaved(game->store(), std::cerr) ? 3 : status;
 }
 
 }  // namespace fe::sdl

@@ -11,6 +11,9 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 // Vertices gathered before a draw call is forced (keeps one batch bounded).
 constexpr std::size_t kBatchVertices = 60000;
+// Twice the area in pixels of the largest triangle handed to SDL (a 128-pixel
+// square's worth): SDL's software renderer is exact well beyond it.
+constexpr float kLargestTriangle2 = 2 * 128 * 128;
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -131,6 +134,18 @@ void SceneRenderer::draw() {
   drawnValid_ = true;
   drawnW_ = outputW_;
   drawnH_ = outputH_;
+}
+
+void SceneRenderer::drawOverlay(const Sprite& sprite, float x, float y) {
+  const Vec2 a = viewport_.worldToPixel(x - kScreenWidth / 2, kScreenHeight / 2 - y);
+  const Vec2 b = viewport_.worldToPixel(x + sprite.w - kScreenWidth / 2, kScreenHeight / 2 - y - sprite.h);
+  clip_ = {0, 0, 0, 0};
+  setClip(screen_);
+  const Frame f{a.x, a.y, sprite.w > 0 ? (b.x - a.x) / sprite.w : 1,
+                sprite.h > 0 ? (b.y - a.y) / sprite.h : 1};
+  for (const Shape& s : sprite.shapes) drawShape(s, f, SDL_Color{255, 255, 255, 255});
+  flush();
+  SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 SceneRenderer::Box SceneRenderer::objectBox(const GameObject& o) const {
@@ -423,10 +438,162 @@ void SceneRenderer::polygon(SDL_Color color) {
     indices_.insert(indices_.end(), {base + ring_[0], base + ring_[k], base + ring_[k + 1]});
 }
 
+// SDL's software renderer computes a triangle's texture coordinates in 32-bit
+// fixed point and overflows (reading far outside the texture) on triangles of
+// about a screen or more, and geometry far off screen costs it dearly. So
+// geometry reaches it clipped to the clip rectangle and cut small: rectangles
+// (two triangles of a quad, which it copies as a whole) are cut to the
+// rectangle, other triangles are clipped to it and split until small; any with
+// a non-finite corner is dropped.
+void SceneRenderer::clipGeometry() {
+  const Box c{static_cast<float>(clip_.w > 0 ? clip_.x : std::floor(screen_.left)),
+              static_cast<float>(clip_.h > 0 ? clip_.y : std::floor(screen_.top)),
+              clip_.w > 0 ? static_cast<float>(clip_.x + clip_.w) : std::ceil(screen_.right),
+              clip_.h > 0 ? static_cast<float>(clip_.y + clip_.h) : std::ceil(screen_.bottom)};
+  auto inside = [&](const SDL_FPoint& p) {
+    return p.x >= c.left && p.x <= c.right && p.y >= c.top && p.y <= c.bottom;
+  };
+  auto at = [&](std::size_t i) -> const SDL_Vertex& {
+    return vertices_[static_cast<std::size_t>(indices_[i])];
+  };
+  auto area2 = [](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& d) {
+    return std::fabs((b.position.x - a.position.x) * (d.position.y - a.position.y) -
+                     (b.position.y - a.position.y) * (d.position.x - a.position.x));
+  };
+  bool fine = true;
+  for (std::size_t t = 0; fine && t + 2 < indices_.size(); t += 3)
+    fine = inside(at(t).position) && inside(at(t + 1).position) && inside(at(t + 2).position) &&
+           area2(at(t), at(t + 1), at(t + 2)) <= kLargestTriangle2;
+  if (fine) return;
+
+  clippedVertices_.clear();
+  clippedIndices_.clear();
+  auto emit = [&](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& d) {
+    const int base = static_cast<int>(clippedVertices_.size());
+    clippedVertices_.insert(clippedVertices_.end(), {a, b, d});
+    clippedIndices_.insert(clippedIndices_.end(), {base, base + 1, base + 2});
+  };
+  for (std::size_t t = 0; t + 2 < indices_.size(); t += 3) {
+    const SDL_Vertex &a = at(t), &b = at(t + 1), &d = at(t + 2);
+    bool finite = true;
+    for (const SDL_Vertex* v : {&a, &b, &d})
+      finite = finite && std::isfinite(v->position.x) && std::isfinite(v->position.y);
+    if (!finite) continue;
+    // A rectangle as quad() lays it out: a, b, d and then a, d, e.
+    if (t + 5 < indices_.size() && indices_[t + 3] == indices_[t] && indices_[t + 4] == indices_[t + 2]) {
+      const SDL_Vertex& e = at(t + 5);
+      if (a.position.y == b.position.y && b.position.x == d.position.x && d.position.y == e.position.y &&
+          e.position.x == a.position.x && std::isfinite(e.position.x) && std::isfinite(e.position.y)) {
+        const float x0 = std::clamp(a.position.x, c.left, c.right),
+                    x1 = std::clamp(d.position.x, c.left, c.right),
+                    y0 = std::clamp(a.position.y, c.top, c.bottom),
+                    y1 = std::clamp(d.position.y, c.top, c.bottom);
+        t += 3;
+        if (x0 == x1 || y0 == y1) continue;
+        // Texture coordinates follow x and y, as for every quad this renderer makes.
+        auto u = [&](float x) {
+          return a.position.x == d.position.x
+                     ? a.tex_coord.x
+                     : a.tex_coord.x + (d.tex_coord.x - a.tex_coord.x) * (x - a.position.x) /
+                                           (d.position.x - a.position.x);
+        };
+        auto v = [&](float y) {
+          return a.position.y == d.position.y
+                     ? a.tex_coord.y
+                     : a.tex_coord.y + (d.tex_coord.y - a.tex_coord.y) * (y - a.position.y) /
+                                           (d.position.y - a.position.y);
+        };
+        const int base = static_cast<int>(clippedVertices_.size());
+        clippedVertices_.insert(
+            clippedVertices_.end(),
+            {SDL_Vertex{{x0, y0}, a.color, {u(x0), v(y0)}}, SDL_Vertex{{x1, y0}, b.color, {u(x1), v(y0)}},
+             SDL_Vertex{{x1, y1}, d.color, {u(x1), v(y1)}}, SDL_Vertex{{x0, y1}, e.color, {u(x0), v(y1)}}});
+        clippedIndices_.insert(clippedIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        continue;
+      }
+    }
+    polygonIn_.assign({a, b, d});
+    if (!(inside(a.position) && inside(b.position) && inside(d.position))) {
+      // Sutherland-Hodgman against the four edges, one table row per edge.
+      struct Edge {
+        bool vertical;
+        float at;
+        bool keepBelow;
+      };
+      const Edge edges[4] = {
+          {true, c.left, false}, {true, c.right, true}, {false, c.top, false}, {false, c.bottom, true}};
+      for (const Edge& edge : edges) {
+        polygonOut_.clear();
+        auto coord = [&](const SDL_Vertex& p) { return edge.vertical ? p.position.x : p.position.y; };
+        auto keeps = [&](const SDL_Vertex& p) {
+          return edge.keepBelow ? coord(p) <= edge.at : coord(p) >= edge.at;
+        };
+        for (std::size_t k = 0; k < polygonIn_.size(); ++k) {
+          const SDL_Vertex& p = polygonIn_[k];
+          const SDL_Vertex& q = polygonIn_[(k + 1) % polygonIn_.size()];
+          if (keeps(p)) polygonOut_.push_back(p);
+          if (keeps(p) != keeps(q)) {
+            SDL_Vertex m = mix(p, q, (edge.at - coord(p)) / (coord(q) - coord(p)));
+            (edge.vertical ? m.position.x : m.position.y) = edge.at;
+            polygonOut_.push_back(m);
+          }
+        }
+        polygonIn_.swap(polygonOut_);
+      }
+    }
+    for (std::size_t k = 1; k + 1 < polygonIn_.size(); ++k) {
+      // Halve at the longest side until small enough.
+      pieces_.assign({polygonIn_[0], polygonIn_[k], polygonIn_[k + 1]});
+      while (!pieces_.empty()) {
+        const SDL_Vertex p0 = pieces_[pieces_.size() - 3], p1 = pieces_[pieces_.size() - 2],
+                         p2 = pieces_[pieces_.size() - 1];
+        pieces_.resize(pieces_.size() - 3);
+        if (area2(p0, p1, p2) <= kLargestTriangle2) {
+          emit(p0, p1, p2);
+          continue;
+        }
+        auto len = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+          const float dx = q.position.x - p.position.x, dy = q.position.y - p.position.y;
+          return dx * dx + dy * dy;
+        };
+        const float l01 = len(p0, p1), l12 = len(p1, p2), l20 = len(p2, p0);
+        const SDL_Vertex &x = l01 >= l12 && l01 >= l20 ? p0
+                              : l12 >= l20             ? p1
+                                                       : p2,
+                         &y = &x == &p0   ? p1
+                              : &x == &p1 ? p2
+                                          : p0,
+                         &z = &x == &p0   ? p2
+                              : &x == &p1 ? p0
+                                          : p1;
+        const SDL_Vertex m = mix(x, y, 0.5f);
+        pieces_.insert(pieces_.end(), {x, m, z, m, y, z});
+      }
+    }
+  }
+  vertices_.swap(clippedVertices_);
+  indices_.swap(clippedIndices_);
+}
+
+SDL_Vertex SceneRenderer::mix(const SDL_Vertex& a, const SDL_Vertex& b, float u) {
+  auto f = [u](float p, float q) { return p + (q - p) * u; };
+  auto byte = [u](Uint8 p, Uint8 q) {
+    return static_cast<Uint8>(
+        std::lround(static_cast<float>(p) + (static_cast<float>(q) - static_cast<float>(p)) * u));
+  };
+  return {{f(a.position.x, b.position.x), f(a.position.y, b.position.y)},
+          {byte(a.color.r, b.color.r), byte(a.color.g, b.color.g), byte(a.color.b, b.color.b),
+           byte(a.color.a, b.color.a)},
+          {f(a.tex_coord.x, b.tex_coord.x), f(a.tex_coord.y, b.tex_coord.y)}};
+}
+
 void SceneRenderer::flush() {
-  if (!indices_.empty() && font_.texture())
-    SDL_RenderGeometry(renderer_, font_.texture(), vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
+  if (!indices_.empty() && font_.texture()) {
+    clipGeometry();
+    if (!indices_.empty())
+      SDL_RenderGeometry(renderer_, font_.texture(), vertices_.data(), static_cast<int>(vertices_.size()),
+                         indices_.data(), static_cast<int>(indices_.size()));
+  }
   vertices_.clear();
   indices_.clear();
 }

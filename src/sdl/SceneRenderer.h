@@ -59,6 +59,9 @@ class SceneRenderer {
   // (after the window's contents were lost).
   void invalidate() { drawn_.clear(), drawnValid_ = false; }
   const Viewport& viewport() const { return viewport_; }
+  // After draw(): draws the sprite at its own size with its top left corner at
+  // (x, y) of the 720 x 1280 reference screen (y down), over everything.
+  void drawOverlay(const Sprite& sprite, float x, float y);
 
  private:
   struct Box {
@@ -102,7 +105,9 @@ class SceneRenderer {
   void rect(float x0, float y0, float x1, float y1, SDL_Color color);
   void fan(SDL_FPoint centre, SDL_Color color);  // over points_
   void ring(SDL_FPoint centre, float inner, float outer, SDL_Color color);
-  void polygon(SDL_Color color);  // over points_, any simple polygon
+  void polygon(SDL_Color color);                 // over points_, any simple polygon
+  void clipGeometry();
+  static SDL_Vertex mix(const SDL_Vertex& a, const SDL_Vertex& b, float u);
   void flush();
 
   SDL_Renderer* renderer_;
@@ -114,6 +119,8 @@ class SceneRenderer {
   std::vector<int> indices_;
   std::vector<SDL_FPoint> points_;
   std::vector<int> ring_;
+  std::vector<int> clippedIndices_;
+  std::vector<SDL_Vertex> clippedVertices_, polygonIn_, polygonOut_, pieces_;
   std::vector<const GameObject*> buttons_;
   std::vector<Item> items_, drawn_;
   bool drawnValid_ = false;

@@ -19,6 +19,11 @@ void logAd(AdKind kind, const char* what, std::string_view detail = {}) {
 
 void SdlBrowser::openUrl(std::string_view url) {
   const std::string address(url);
+  if (!isWebAddress(url)) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "not opening %s: only http: and https: addresses are opened",
+                address.c_str());
+    return;
+  }
   if (SDL_OpenURL(address.c_str()) != 0)
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "cannot open %s: %s", address.c_str(), SDL_GetError());
 }

@@ -47,6 +47,9 @@ std::string prepareStoreFolder(const std::string& folder) {
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0) return failure("open", folder, errno);
   if (!S_ISDIR(st.st_mode)) return failure("use", folder, ENOTDIR);
+  // The saves are the owner's only, whoever made the folder.
+  if ((st.st_mode & 0777) != 0700 && ::chmod(folder.c_str(), 0700) != 0)
+    return failure("protect", folder, errno);
   if (::access(folder.c_str(), W_OK | X_OK) != 0) return failure("write to", folder, errno);
   return "";
 }

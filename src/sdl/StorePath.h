@@ -20,7 +20,8 @@ struct StoreLocation {
 StoreLocation defaultStoreLocation(const char* xdgDataHome, const char* home);
 
 // Creates the folder and any missing parents with owner-only rights (0700);
-// an existing folder is left as it is. Returns "" when the folder exists and is
+// an existing game folder is set to 0700, its existing parents are left as
+// they are. Returns "" when the folder exists and is
 // writable, else a message naming the folder and the reason.
 std::string prepareStoreFolder(const std::string& folder);
 

@@ -28,11 +28,13 @@ WindowLoop::Surface::~Surface() {
 WindowLoop::WindowLoop(const WindowSetup& setup)
     : surface_(setup.width, setup.height),
       view_(surface_.renderer, setup.fontPath),
+      store_(setup.store),
       engine_(*setup.scenes, EngineServices{setup.store, &audio_, setup.browser, &ads_}),
       session_(engine_, setup.recorder),
       input_(session_),
       scenes_(*setup.scenes),
       ticks_(static_cast<double>(SDL_GetPerformanceFrequency())) {
+  if (store_) store_->setNoticeSink(&banner_);
   // Rendered a little per frame once the first picture is up, so the window
   // (and the web page) shows the game sooner; a clip played before that is
   // rendered when it plays.
@@ -44,7 +46,9 @@ WindowLoop::WindowLoop(const WindowSetup& setup)
   previous_ = now();
 }
 
-WindowLoop::~WindowLoop() = default;
+WindowLoop::~WindowLoop() {
+  if (store_) store_->setNoticeSink(nullptr);
+}
 
 double WindowLoop::now() const {
   return static_cast<double>(SDL_GetPerformanceCounter() - startedAt_) / ticks_;
@@ -113,12 +117,17 @@ bool WindowLoop::frame() {
   input_.follow();
 
   presented_ = false;
+  // A notice stays drawn over the game for its time, and is wiped once after.
+  const bool banner = banner_.showing(frameStart);
+  const bool changed = view_.prepare(engine_, input_.overlay(frameStart));
   if (!(SDL_GetWindowFlags(surface_.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) &&
-      view_.prepare(engine_, input_.overlay(frameStart))) {
+      (changed || banner || bannerDrawn_)) {
     view_.draw();
+    banner_.draw(view_, frameStart);
     SDL_RenderPresent(surface_.renderer);
     presented_ = true;
     firstShown_ = true;
+    bannerDrawn_ = banner;
   }
   if (firstShown_ && clipsQueued_) clipsQueued_ = audio_.prepareSome(kClipBudget);
   return running;

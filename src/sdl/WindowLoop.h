@@ -15,6 +15,7 @@
 #include "platform/Engine.h"
 #include "sdl/Font.h"
 #include "sdl/GameSession.h"
+#include "sdl/NoticeBanner.h"
 #include "sdl/SceneRenderer.h"
 #include "sdl/SdlAudio.h"
 #include "sdl/SdlServices.h"
@@ -58,6 +59,7 @@ class WindowLoop {
   // Why the game is silent ("" while it has sound).
   const std::string& whySilent() const { return audio_.whyNoDevice(); }
   Engine& engine() { return engine_; }
+  const NoticeBanner& banner() const { return banner_; }
   GameSession& session() { return session_; }
 
  private:
@@ -76,6 +78,8 @@ class WindowLoop {
   SceneRenderer view_;
   SdlAudio audio_;
   SdlAds ads_;
+  NoticeBanner banner_;
+  KeyValueStore* store_;
   Engine engine_;
   GameSession session_;
   WindowInput input_;
@@ -87,6 +91,7 @@ class WindowLoop {
   static constexpr double kClipBudget = 0.004;  // seconds of sound rendering per frame
   bool presented_ = false;
   bool firstShown_ = false;
+  bool bannerDrawn_ = false;  // the last picture presented holds a notice
   bool clipsQueued_ = true;
   bool musicOn_ = true;
   std::optional<bool> switchSeen_;  // the game's switch as last seen (off?)

@@ -7,6 +7,7 @@
 
 #include "headless/Console.h"
 #include "platform/MemoryStore.h"
+#include "platform/Notices.h"
 #include "store/SqliteStore.h"
 
 namespace {
@@ -29,8 +30,10 @@ int main(int argc, char** argv) {
     if (a == "--store" || a == "--data" || a == "--dt") {
       const char* v = next();
       if (!v) return usage(std::cerr, 2);
-      if (a == "--store") storePath = v;
-      else if (a == "--data") dataDir = v;
+      if (a == "--store")
+        storePath = v;
+      else if (a == "--data")
+        dataDir = v;
       else {
         char* end = nullptr;
         dt = std::strtod(v, &end);
@@ -50,17 +53,22 @@ int main(int argc, char** argv) {
   }
   try {
     std::unique_ptr<fe::KeyValueStore> store;
-    if (storePath.empty()) store = std::make_unique<fe::MemoryStore>();
-    else store = std::make_unique<fe::SqliteStore>(storePath, std::cerr);
+    if (storePath.empty())
+      store = std::make_unique<fe::MemoryStore>();
+    else
+      store = std::make_unique<fe::SqliteStore>(storePath, std::cerr);
     fe::HeadlessGame game(std::move(store), dataDir, dt);
     fe::Console console(game, std::cout);
-    if (script.empty() || script == "-") return console.run(std::cin, std::cerr);
-    std::ifstream in(script);
-    if (!in) {
+    int status = 2;
+    if (script.empty() || script == "-") {
+      status = console.run(std::cin, std::cerr);
+    } else if (std::ifstream in(script); in) {
+      status = console.run(in, std::cerr);
+    } else {
       std::cerr << "error: cannot read " << script << "\n";
       return 2;
     }
-    return console.run(in, std::cerr);
+    return fe::reportUnsaved(game.store(), std::cerr) ? 3 : status;
   } catch (const std::exception& e) {
     std::cerr << "error: " << e.what() << "\n";
     return 2;

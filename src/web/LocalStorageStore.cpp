@@ -4,9 +4,15 @@
 #include <nlohmann/json.hpp>
 
 namespace fe::web {
+namespace {
+
+// A storage that refused a write is not asked again on every frame.
+constexpr int kRetryEvery = 60;
+
+}  // namespace
 
 LocalStorageStore::LocalStorageStore(TextStorage& storage, std::ostream& log, std::string key)
-    : storage_(storage), log_(log), key_(std::move(key)) {
+    : storage_(storage), notices_(log), key_(std::move(key)) {
   load();
 }
 
@@ -30,17 +36,15 @@ void LocalStorageStore::load() {
   }
   const std::string aside = key_ + ".unreadable";
   const std::string error = storage_.write(aside, *got.text);
-  log_ << "festival-escape: the saved game under '" << key_ << "' is unreadable; "
-       << (error.empty() ? "it was copied to '" + aside + "' and " : "") << "a new one starts\n";
-  log_.flush();
+  notices_.tell("the saved game under '" + key_ + "' is unreadable; " +
+                (error.empty() ? "it was copied to '" + aside + "' and " : "") + "a new one starts");
 }
 
 void LocalStorageStore::complain(const std::string& why) {
   if (complained_) return;
   complained_ = true;
-  log_ << "festival-escape: the browser does not keep the game (" << why
-       << "); it goes on, but progress is lost when the page closes\n";
-  log_.flush();
+  notices_.tell("the browser does not keep the game (" + why +
+                "); it goes on, but progress is lost when the page closes");
 }
 
 int32_t LocalStorageStore::getInt(std::string_view key, int32_t defaultValue) const {
@@ -65,16 +69,28 @@ bool LocalStorageStore::contains(std::string_view key) const { return values_.fi
 
 std::size_t LocalStorageStore::count() const { return values_.size(); }
 
+void LocalStorageStore::flush() {
+  waitCommits_ = 0;
+  if (failed_) changed_ = true;
+  commit();
+}
+
 void LocalStorageStore::commit() {
+  if (!changed_ && failed_ && --waitCommits_ <= 0) changed_ = true;
   if (!changed_) return;
   changed_ = false;
   nlohmann::json doc = nlohmann::json::object();
   for (const KeyTable::Entry& e : values_.entries()) doc[e.key] = e.value;
   const std::string error = storage_.write(key_, doc.dump());
-  // A refused write is not retried every frame: the next change writes the
-  // whole store again.
+  // After a refused write, the next change or the kRetryEvery-th commit
+  // writes the whole store again.
   failed_ = !error.empty();
-  if (failed_) complain(error);
+  if (failed_) {
+    waitCommits_ = kRetryEvery;
+    complain(error);
+  } else {
+    complained_ = false;  // a later refusal is told again
+  }
 }
 
 }  // namespace fe::web

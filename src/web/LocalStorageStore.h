@@ -6,8 +6,9 @@
 // again only when something changed since the last write, so each write is
 // the whole store at once. A storage that is missing, refuses to be read or
 // refuses a write (full, or blocked by the browser's settings) never stops the
-// game: it plays on from memory, one line says so on the log, and the next
-// change tries to write again. Text under the key that is not such an object
+// game: it plays on from memory, one notice says so (on the log and to the
+// player), and the changes stay pending: the next change, or every so many
+// commits without one, tries to write again. Text under the key that is not such an object
 // is copied to the key plus ".unreadable", with a line on the log, and the
 // store starts empty.
 #pragma once
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "platform/KeyTable.h"
+#include "platform/Notices.h"
 #include "platform/Services.h"
 
 namespace fe::web {
@@ -47,21 +49,25 @@ class LocalStorageStore : public KeyValueStore {
   bool contains(std::string_view key) const override;
   std::size_t count() const override;
   void commit() override;
+  void flush() override;
+  bool unsaved() const override { return changed_ || failed_; }
+  void setNoticeSink(NoticeSink* sink) override { notices_.setSink(sink); }
 
   // Whether the storage holds every change made so far.
-  bool saved() const { return !changed_ && !failed_; }
+  bool saved() const { return !unsaved(); }
 
  private:
   void load();
   void complain(const std::string& why);
 
   TextStorage& storage_;
-  std::ostream& log_;
+  NoticeRelay notices_;
   std::string key_;
   KeyTable values_;
   bool changed_ = false;  // since the last write
   bool failed_ = false;   // the last write was refused
   bool complained_ = false;
+  int waitCommits_ = 0;  // after a refused write, commits before the next try
 };
 
 }  // namespace fe::web

@@ -89,6 +89,7 @@ std::string BrowserStorage::write(const std::string& key, const std::string& tex
 }
 
 void TabBrowser::openUrl(std::string_view url) {
+  if (!isWebAddress(url)) return;  // only http: and https: addresses leave the page
   const std::string address(url);
   fe_open_tab(address.c_str());
 }

@@ -205,12 +205,13 @@ void ButtonPassManager::AAPush_Tentou2_4() {
 
 void ButtonPassManager::describeCandles(fe::ComponentType& t) {
   using P = ButtonPassManager;
-  t.fields.push_back(FE_FIELD_MIN(P, Candle_In, 6));
+  // A lamp or candle is out (0) or lit (1); the rules reach no other state.
+  t.fields.push_back(FE_FIELD_STATES(P, Candle_In, 6, 0, 1));
   t.fields.push_back(FE_FIELD_MIN(P, Candle_Go, 6));
-  t.fields.push_back(FE_FIELD_MIN(P, Tentou1_In, 4));
-  t.fields.push_back(FE_FIELD_MIN(P, Tentou2_In, 4));
-  t.fields.push_back(FE_FIELD_MIN(P, Tentou3_In, 6));
-  t.fields.push_back(FE_FIELD_MIN(P, Tentou4_In, 8));
+  t.fields.push_back(FE_FIELD_STATES(P, Tentou1_In, 4, 0, 1));
+  t.fields.push_back(FE_FIELD_STATES(P, Tentou2_In, 4, 0, 1));
+  t.fields.push_back(FE_FIELD_STATES(P, Tentou3_In, 6, 0, 1));
+  t.fields.push_back(FE_FIELD_STATES(P, Tentou4_In, 8, 0, 1));
   t.fields.push_back(FE_FIELD_MIN(P, Tentou1_Go, 4));
   t.fields.push_back(FE_FIELD_MIN(P, Tentou2_Go, 4));
   t.fields.push_back(FE_FIELD_MIN(P, Tentou3_Go, 6));
