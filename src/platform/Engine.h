@@ -94,6 +94,7 @@ class Engine {
 
  private:
   friend class Component;
+  friend class Snapshot;
   void schedule(Component& target, void (Component::*method)(), double delay, const char* name);
   void applySceneLoad(const SceneData& data);
   void destroyObject(std::size_t index);
