@@ -62,6 +62,8 @@ class Engine {
   int64_t frameCount() const { return frame_; }
   double step() const { return step_; }
   double time() const { return static_cast<double>(frame_) * step_; }
+  // A scene change asked for and not yet applied.
+  bool loadPending() const { return !pendingLoad_.empty(); }
 
   // Touch. tap() hit-tests a screen point at once and presses what it finds;
   // queueTap() defers the same to the start of the next frame.
