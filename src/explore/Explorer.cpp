@@ -247,7 +247,7 @@ std::vector<Button> Explorer::reachableButtons(const Engine& e) const {
 
 void Explorer::expand(Pending& p, Worker& w) {
   restore(w, *p.snapshot);
-  const std::vector<Button> buttons = reachableButtons(w.engine());
+  std::vector<Button> buttons = reachableButtons(w.engine());
   for (const Button& b : buttons)
     for (const Binding& binding : b.object->button()->bindings)
       w.reached.insert(binding.objectName + "." + binding.handlerName);
@@ -263,6 +263,12 @@ void Explorer::expand(Pending& p, Worker& w) {
     quit.kind = MoveKind::Quit;
     w.edges.push_back({p.id, titleFor(entriesOf(w.store()), quit, w), true});
   }
+  if (p.id != 0)
+    std::erase_if(buttons, [](const Button& b) {
+      for (const Binding& binding : b.object->button()->bindings)
+        if (startsOver(binding.objectName, binding.handlerName)) return true;
+      return false;
+    });
   const int selected = selectedSlot(w.engine());
   const int stage = shownStage(w.engine(), selected);
   const uint64_t digest = progressDigest(w.engine());
@@ -414,10 +420,17 @@ Result Explorer::run() {
           ++doneCount;
         }
       });
-    while (doneCount < frontier.size() && failures == 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (bool last = false; !last;) {
+      last = doneCount >= frontier.size() || failures != 0;
+      if (!last) std::this_thread::sleep_for(std::chrono::milliseconds(50));
       const double now = seconds();
-      if (options_.progress && now - lastReport >= 2) {
+      // Every two seconds, and once at the end.
+      bool finished = false;
+      if (last) {
+        std::lock_guard lock(nodesMutex_);
+        finished = next_.empty();
+      }
+      if (options_.progress && (now - lastReport >= 2 || finished)) {
         lastReport = now;
         std::size_t states;
         {

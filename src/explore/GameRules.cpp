@@ -75,6 +75,10 @@ std::vector<bool> ambientObjects(const Engine& engine) {
   return skip;
 }
 
+bool startsOver(std::string_view objectName, std::string_view handlerName) {
+  return objectName == "TitleManager" && (handlerName == "PushNewGame" || handlerName == "NewGameCheck_Yes");
+}
+
 bool atEnding(const Engine& engine) {
   const auto* m = componentOf<game::MoveManager>(engine, "MoveManager");
   const GameObject* link = m ? m->OPENURL_Gamen.get() : nullptr;

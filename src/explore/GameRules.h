@@ -19,6 +19,11 @@ bool isAmbientCall(const char* name);
 // when one of them has a button (then a loop could change what a tap does).
 std::vector<bool> ambientObjects(const Engine& engine);
 
+// A button handler that abandons the stored game for a new one (the title's
+// new game and its confirmation). The explorer offers it only on the first
+// title: after that, leaving through a new game is no way out of a state.
+bool startsOver(std::string_view objectName, std::string_view handlerName);
+
 // The ending's link screen is shown.
 bool atEnding(const Engine& engine);
 
