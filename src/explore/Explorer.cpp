@@ -10,6 +10,9 @@
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
+
+#include <zlib.h>
 
 #include "explore/GameRules.h"
 #include "headless/Console.h"
@@ -69,6 +72,19 @@ Entries entriesOf(const MemoryStore& store) {
   return out;
 }
 
+// Tells store contents apart within one run of frames (entries keep their order).
+Hash128 hashStore(const MemoryStore& store) {
+  std::vector<uint8_t> bytes;
+  bytes.reserve(4096);
+  for (const auto& e : store.entries()) {
+    bytes.insert(bytes.end(), e.key.begin(), e.key.end());
+    bytes.push_back(0);
+    const auto* p = reinterpret_cast<const uint8_t*>(&e.value);
+    bytes.insert(bytes.end(), p, p + sizeof e.value);
+  }
+  return hashBytes(bytes.data(), bytes.size());
+}
+
 Hash128 hashEntries(const Entries& entries) {
   std::vector<uint8_t> bytes;
   for (const auto& [k, v] : entries) {
@@ -98,10 +114,32 @@ struct Edge {
   bool clean;  // not through a use with a slot showing another item
 };
 
+// A state waiting to be expanded: its snapshot, deflated (most of a
+// snapshot is the same from state to state).
 struct Pending {
   uint32_t id;
-  std::unique_ptr<Snapshot> snapshot;
+  std::vector<uint8_t> packed;
+  uLongf size = 0;
 };
+
+Pending pack(uint32_t id, const Snapshot& s) {
+  const std::vector<uint8_t> bytes = s.toBytes();
+  Pending p{id, std::vector<uint8_t>(compressBound(bytes.size())), static_cast<uLongf>(bytes.size())};
+  uLongf packedSize = p.packed.size();
+  if (compress2(p.packed.data(), &packedSize, bytes.data(), bytes.size(), 1) != Z_OK)
+    throw std::runtime_error("cannot compress a snapshot");
+  p.packed.resize(packedSize);
+  p.packed.shrink_to_fit();
+  return p;
+}
+
+Snapshot unpack(const Pending& p) {
+  std::vector<uint8_t> bytes(p.size);
+  uLongf size = p.size;
+  if (uncompress(bytes.data(), &size, p.packed.data(), p.packed.size()) != Z_OK || size != p.size)
+    throw std::runtime_error("cannot uncompress a snapshot");
+  return Snapshot::fromBytes(bytes);
+}
 
 bool settled(const Engine& e) {
   if (e.loadPending()) return false;
@@ -123,7 +161,8 @@ class Explorer {
     for (const std::string& name : scenes_->names())
       for (const ObjectData& od : scenes_->scene(name)->objects)
         if (od.button)
-          for (const BindingData& b : *od.button) bound_.insert(b.objectName + "." + b.handlerName);
+          for (const BindingData& b : *od.button)
+            if (!isMenuHandler(b.objectName, b.handlerName)) bound_.insert(b.objectName + "." + b.handlerName);
   }
 
   Result run();
@@ -134,7 +173,7 @@ class Explorer {
     uint64_t filterLayout = 0;
     IdentityFilter filter;
     std::vector<Edge> edges;
-    std::set<std::string> reached;
+    std::unordered_set<std::string> reached;  // names of the buttons a tap reached
     uint64_t unsettled = 0;
     Engine& engine() { return game->engine(); }
     MemoryStore& store() { return static_cast<MemoryStore&>(game->store()); }
@@ -206,7 +245,7 @@ uint32_t Explorer::intern(const Hash128& h, const Node& node, Worker& w) {
   }
   const auto id = static_cast<uint32_t>(nodes_.size());
   nodes_.push_back(node);
-  next_.push_back({id, std::make_unique<Snapshot>(Snapshot::capture(w.engine(), &w.store()))});
+  next_.push_back(pack(id, Snapshot::capture(w.engine(), &w.store())));
   shard.ids.emplace(h, id);
   return id;
 }
@@ -246,11 +285,10 @@ std::vector<Button> Explorer::reachableButtons(const Engine& e) const {
 }
 
 void Explorer::expand(Pending& p, Worker& w) {
-  restore(w, *p.snapshot);
+  const Snapshot snapshot = unpack(p);
+  restore(w, snapshot);
   std::vector<Button> buttons = reachableButtons(w.engine());
-  for (const Button& b : buttons)
-    for (const Binding& binding : b.object->button()->bindings)
-      w.reached.insert(binding.objectName + "." + binding.handlerName);
+  for (const Button& b : buttons) w.reached.insert(b.object->name());
   {
     std::lock_guard lock(nodesMutex_);
     nodes_[p.id].expanded = true;
@@ -263,12 +301,15 @@ void Explorer::expand(Pending& p, Worker& w) {
     quit.kind = MoveKind::Quit;
     w.edges.push_back({p.id, titleFor(entriesOf(w.store()), quit, w), true});
   }
-  if (p.id != 0)
-    std::erase_if(buttons, [](const Button& b) {
-      for (const Binding& binding : b.object->button()->bindings)
-        if (startsOver(binding.objectName, binding.handlerName)) return true;
-      return false;
-    });
+  std::erase_if(buttons, [&p](const Button& b) {
+    const auto& bindings = b.object->button()->bindings;
+    bool menuOnly = !bindings.empty();
+    for (const Binding& binding : bindings) {
+      if (p.id != 0 && startsOver(binding.objectName, binding.handlerName)) return true;
+      menuOnly = menuOnly && isMenuHandler(binding.objectName, binding.handlerName);
+    }
+    return menuOnly;
+  });
   const int selected = selectedSlot(w.engine());
   const int stage = shownStage(w.engine(), selected);
   const uint64_t digest = progressDigest(w.engine());
@@ -276,7 +317,7 @@ void Explorer::expand(Pending& p, Worker& w) {
   for (const Button& b : buttons) names.push_back(b.object->name());
   bool fresh = true;
   for (std::size_t i = 0; i < buttons.size(); ++i) {
-    if (!fresh) restore(w, *p.snapshot);
+    if (!fresh) restore(w, snapshot);
     fresh = false;
     // Names, bindings and places do not change in play, so the restored
     // engine's button at the same place is the same button.
@@ -295,9 +336,8 @@ void Explorer::expand(Pending& p, Worker& w) {
         done = true;
         break;
       }
-      Entries entries = entriesOf(w.store());
-      const Hash128 h = hashEntries(entries);
-      if (middles.empty() || !(h == lastStore)) middles.emplace_back(frames, std::move(entries));
+      const Hash128 h = hashStore(w.store());
+      if (middles.empty() || !(h == lastStore)) middles.emplace_back(frames, entriesOf(w.store()));
       lastStore = h;
     }
     w.game->audio.played.clear();
@@ -416,7 +456,7 @@ Result Explorer::run() {
             std::lock_guard lock(failureMutex);
             if (failures++ == 0) failure = e.what();
           }
-          frontier[i].snapshot.reset();
+          frontier[i].packed = {};
           ++doneCount;
         }
       });
@@ -458,7 +498,11 @@ Result Explorer::run() {
   for (Worker& w : workers) {
     result.unsettled += w.unsettled;
     edges.insert(edges.end(), w.edges.begin(), w.edges.end());
-    for (const std::string& h : w.reached) bound_.erase(h);
+    for (const std::string& name : w.reached)
+      for (const std::string& scene : scenes_->names())
+        for (const ObjectData& od : scenes_->scene(scene)->objects)
+          if (od.button && od.name == name)
+            for (const BindingData& b : *od.button) bound_.erase(b.objectName + "." + b.handlerName);
   }
   result.transitions = edges.size();
   std::vector<uint32_t> first(n + 1, 0), from;

@@ -79,6 +79,18 @@ bool startsOver(std::string_view objectName, std::string_view handlerName) {
   return objectName == "TitleManager" && (handlerName == "PushNewGame" || handlerName == "NewGameCheck_Yes");
 }
 
+bool isMenuHandler(std::string_view objectName, std::string_view handlerName) {
+  constexpr std::string_view kMenu[] = {
+      "AAAAMenu_open",      "AAAAMenu_close",     "AAAABGM_ONOFF",      "AABgmOnOff",
+      "AAAAKouryaku_Check", "AAAAKouryaku_Minai", "AAAAKouryaku_Miru",  "AAAAKouryaku_Open",
+      "AAAAKouryaku_Close", "AAAAKouryakuPage1",  "AAAAKouryakuPage2"};
+  if (objectName == "AdMobBanner" && handlerName == "PushStartButton") return true;  // rides on the menu button
+  if (objectName != "MoveManager") return false;
+  for (std::string_view h : kMenu)
+    if (handlerName == h) return true;
+  return false;
+}
+
 bool atEnding(const Engine& engine) {
   const auto* m = componentOf<game::MoveManager>(engine, "MoveManager");
   const GameObject* link = m ? m->OPENURL_Gamen.get() : nullptr;

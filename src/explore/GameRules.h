@@ -24,6 +24,11 @@ std::vector<bool> ambientObjects(const Engine& engine);
 // title: after that, leaving through a new game is no way out of a state.
 bool startsOver(std::string_view objectName, std::string_view handlerName);
 
+// A handler of the in-game menu or the walkthrough, which the explorer leaves
+// out (see docs/design.md): a button whose bindings are all such handlers is
+// never tapped, and these handlers are not reported as dead.
+bool isMenuHandler(std::string_view objectName, std::string_view handlerName);
+
 // The ending's link screen is shown.
 bool atEnding(const Engine& engine);
 

@@ -132,6 +132,12 @@ void StateReader::need(std::size_t n) const {
 }
 
 uint64_t layoutOf(const Engine& engine) {
+  // The layout changes only with a scene load.
+  struct Cached {
+    uint64_t serial = 0, loads = 0, layout = 0;
+  };
+  thread_local Cached cached;
+  if (cached.serial == engine.serial() && cached.loads == engine.sceneLoads()) return cached.layout;
   uint64_t h = 1469598103934665603ull;
   auto mix = [&h](std::string_view s) {
     for (char c : s) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
@@ -143,6 +149,7 @@ uint64_t layoutOf(const Engine& engine) {
     mix(o->keptAcrossLoads() ? "k" : "-");
     for (const auto& c : o->components()) mix(c->componentType().name);
   }
+  cached = {engine.serial(), engine.sceneLoads(), h};
   return h;
 }
 
@@ -241,10 +248,54 @@ bool Snapshot::restore(Engine& engine, MemoryStore* store) const {
   engine.nextSequence_ = nextSequence_;
   engine.pendingLoad_ = pendingLoad_;
   if (store && hasStore_) {
+    // Usually the same keys are there already: then only values change.
+    if (store->count() == store_.size()) {
+      for (const auto& [key, value] : store_) store->setInt(key, value);
+      if (store->count() == store_.size()) return true;
+    }
     store->deleteAll();
     for (const auto& [key, value] : store_) store->setInt(key, value);
   }
   return true;
+}
+
+std::vector<uint8_t> Snapshot::toBytes() const {
+  std::vector<uint8_t> bytes;
+  bytes.reserve(state_.size() + 64 * store_.size() + 128);
+  StateWriter out(bytes);
+  out.text(scene_);
+  out.raw(layout_);
+  out.raw(frame_);
+  out.raw(nextSequence_);
+  out.text(pendingLoad_);
+  out.text(std::string_view(reinterpret_cast<const char*>(state_.data()), state_.size()));
+  out.raw(hasStore_);
+  out.raw(static_cast<uint32_t>(store_.size()));
+  for (const auto& [key, value] : store_) {
+    out.text(key);
+    out.raw(value);
+  }
+  return bytes;
+}
+
+Snapshot Snapshot::fromBytes(const std::vector<uint8_t>& bytes) {
+  StateReader in(bytes, nullptr);
+  Snapshot s;
+  s.scene_ = in.text();
+  s.layout_ = in.raw<uint64_t>();
+  s.frame_ = in.raw<int64_t>();
+  s.nextSequence_ = in.raw<uint64_t>();
+  s.pendingLoad_ = in.text();
+  const std::string state = in.text();
+  s.state_.assign(state.begin(), state.end());
+  s.hasStore_ = in.raw<bool>();
+  s.store_.resize(in.raw<uint32_t>());
+  for (auto& [key, value] : s.store_) {
+    key = in.text();
+    value = in.raw<int32_t>();
+  }
+  if (!in.atEnd()) throw std::runtime_error("snapshot: bytes run on past the end");
+  return s;
 }
 
 std::vector<uint8_t> Snapshot::identity(const Engine& engine, const MemoryStore* store,

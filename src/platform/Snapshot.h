@@ -35,8 +35,9 @@ class StateWriter {
       : out_(out), positionOfSlot_(positionOfSlot) {}
   template <class T>
   void raw(const T& v) {
-    const auto* p = reinterpret_cast<const uint8_t*>(&v);
-    out_.insert(out_.end(), p, p + sizeof(T));
+    const std::size_t at = out_.size();
+    out_.resize(at + sizeof(T));
+    std::memcpy(out_.data() + at, &v, sizeof(T));
   }
   void text(std::string_view s) {
     raw(static_cast<uint32_t>(s.size()));
@@ -94,6 +95,10 @@ class Snapshot {
   // snapshot's scene. False (and the engine in an unspecified state) when the
   // engine's objects are not those the snapshot was taken from.
   bool restore(Engine& engine, MemoryStore* store) const;
+
+  // The snapshot as one byte string and back (for keeping many compactly).
+  std::vector<uint8_t> toBytes() const;
+  static Snapshot fromBytes(const std::vector<uint8_t>& bytes);
 
   const std::string& sceneName() const { return scene_; }
   int64_t frame() const { return frame_; }
