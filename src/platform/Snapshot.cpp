@@ -21,16 +21,17 @@ std::vector<int32_t> positionsOfSlots(const Engine& engine) {
   return out;
 }
 
+// Plain values only (numbers, pointers, small structs of them).
 template <class T>
 void writeVector(StateWriter& out, const std::vector<T>& v) {
   out.raw(static_cast<uint32_t>(v.size()));
-  for (const T& e : v) out.raw(e);
+  out.bytes(v.data(), v.size() * sizeof(T));
 }
 
 template <class T>
 void readVector(StateReader& in, std::vector<T>& v) {
   v.resize(in.raw<uint32_t>());
-  for (T& e : v) e = in.raw<T>();
+  in.bytes(v.data(), v.size() * sizeof(T));
 }
 
 void writeField(StateWriter& out, Component& c, const FieldInfo& f) {
@@ -185,6 +186,8 @@ Snapshot Snapshot::capture(const Engine& engine, const MemoryStore* store) {
   s.nextSequence_ = engine.nextSequence_;
   s.pendingLoad_ = engine.pendingLoad_;
   const std::vector<int32_t> positions = positionsOfSlots(engine);
+  thread_local std::size_t lastSize = 0;  // states of one game are about the same size
+  s.state_.reserve(lastSize + 256);
   StateWriter out(s.state_, &positions);
   writeState(engine, out, nullptr);
   out.raw(static_cast<uint32_t>(engine.pending_.size()));
@@ -196,8 +199,11 @@ Snapshot Snapshot::capture(const Engine& engine, const MemoryStore* store) {
     out.raw(call.name);
   }
   writeVector(out, engine.queuedTaps_);
+  out.finish();
+  lastSize = s.state_.size();
   if (store) {
     s.hasStore_ = true;
+    s.store_.reserve(store->entries().size());
     for (const auto& e : store->entries()) s.store_.emplace_back(e.key, e.value);
   }
   return s;
@@ -275,6 +281,7 @@ std::vector<uint8_t> Snapshot::toBytes() const {
     out.text(key);
     out.raw(value);
   }
+  out.finish();
   return bytes;
 }
 
@@ -301,7 +308,8 @@ Snapshot Snapshot::fromBytes(const std::vector<uint8_t>& bytes) {
 std::vector<uint8_t> Snapshot::identity(const Engine& engine, const MemoryStore* store,
                                         const IdentityFilter& filter) {
   std::vector<uint8_t> bytes;
-  bytes.reserve(16384);
+  thread_local std::size_t lastSize = 0;
+  bytes.reserve(lastSize + 256);
   const std::vector<int32_t> positions = positionsOfSlots(engine);
   StateWriter out(bytes, &positions);
   out.text(engine.sceneName());
@@ -332,6 +340,8 @@ std::vector<uint8_t> Snapshot::identity(const Engine& engine, const MemoryStore*
       out.raw(value);
     }
   }
+  out.finish();
+  lastSize = bytes.size();
   return bytes;
 }
 

@@ -14,6 +14,7 @@
 // built from the same scene library).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -27,26 +28,32 @@ namespace fe {
 class Engine;
 class MemoryStore;
 
-// Appends values to a byte string. Object handles are written as the
-// object's position in scene order, so they mean the same in another engine.
+// Appends values to a byte string; finish() trims it to what was written.
+// Object handles are written as the object's position in scene order, so they
+// mean the same in another engine.
 class StateWriter {
  public:
   explicit StateWriter(std::vector<uint8_t>& out, const std::vector<int32_t>* positionOfSlot = nullptr)
-      : out_(out), positionOfSlot_(positionOfSlot) {}
+      : out_(out), at_(out.size()), positionOfSlot_(positionOfSlot) {}
   template <class T>
   void raw(const T& v) {
-    const std::size_t at = out_.size();
-    out_.resize(at + sizeof(T));
-    std::memcpy(out_.data() + at, &v, sizeof(T));
+    bytes(&v, sizeof(T));
+  }
+  void bytes(const void* p, std::size_t n) {
+    if (at_ + n > out_.size()) out_.resize(std::max(2 * out_.size(), at_ + n + 4096));
+    if (n) std::memcpy(out_.data() + at_, p, n);
+    at_ += n;
   }
   void text(std::string_view s) {
     raw(static_cast<uint32_t>(s.size()));
-    out_.insert(out_.end(), s.begin(), s.end());
+    bytes(s.data(), s.size());
   }
   void ref(const ObjectRef& r);
+  void finish() { out_.resize(at_); }
 
  private:
   std::vector<uint8_t>& out_;
+  std::size_t at_;
   const std::vector<int32_t>* positionOfSlot_;
 };
 
@@ -68,6 +75,11 @@ class StateReader {
     std::string s(reinterpret_cast<const char*>(in_.data() + at_), n);
     at_ += n;
     return s;
+  }
+  void bytes(void* p, std::size_t n) {
+    need(n);
+    if (n) std::memcpy(p, in_.data() + at_, n);
+    at_ += n;
   }
   ObjectRef ref();
   bool atEnd() const { return at_ == in_.size(); }
