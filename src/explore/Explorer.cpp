@@ -57,7 +57,7 @@ Hash128 hashBytes(const uint8_t* p, std::size_t n) {
     b = rotl(b + (w * 0x52dce729ull), 27) * 0x9fb21c651e98df25ull + 0x38495ab5;
   }
   uint64_t tail = 0;
-  std::memcpy(&tail, p + i, n - i);
+  if (n > i) std::memcpy(&tail, p + i, n - i);
   a = fmix(a ^ tail);
   b = fmix(b ^ rotl(tail, 17) ^ a);
   return {a, b};
