@@ -207,7 +207,7 @@ class Explorer {
   // The state's id, adding it (and its snapshot to the next frontier) when new.
   uint32_t intern(const Hash128& h, const Node& node, Worker& w);
   // The title a new process shows on a store holding these entries.
-  uint32_t titleFor(const Entries& entries, Node node, Worker& w);
+  uint32_t titleFor(const Entries& entries, Node node);
   void expand(Pending& p, Worker& w);
   std::vector<Button> reachableButtons(const Engine& e) const;
   std::string scriptFor(uint32_t id) const;
@@ -250,7 +250,7 @@ uint32_t Explorer::intern(const Hash128& h, const Node& node, Worker& w) {
   return id;
 }
 
-uint32_t Explorer::titleFor(const Entries& entries, Node node, Worker& w) {
+uint32_t Explorer::titleFor(const Entries& entries, Node node) {
   const Hash128 key = hashEntries(entries);
   {
     std::lock_guard lock(titlesMutex_);
@@ -270,7 +270,6 @@ uint32_t Explorer::titleFor(const Entries& entries, Node node, Worker& w) {
   const uint32_t id = intern(identityOf(fresh), node, fresh);
   std::lock_guard lock(titlesMutex_);
   titles_.emplace(key, std::make_pair(id, node.titleFrames));
-  (void)w;
   return id;
 }
 
@@ -299,7 +298,7 @@ void Explorer::expand(Pending& p, Worker& w) {
     Node quit;
     quit.parent = p.id;
     quit.kind = MoveKind::Quit;
-    w.edges.push_back({p.id, titleFor(entriesOf(w.store()), quit, w), true});
+    w.edges.push_back({p.id, titleFor(entriesOf(w.store()), quit), true});
   }
   std::erase_if(buttons, [&p](const Button& b) {
     const auto& bindings = b.object->button()->bindings;
@@ -366,7 +365,7 @@ void Explorer::expand(Pending& p, Worker& w) {
       quit.kind = MoveKind::QuitAt;
       quit.button = button;
       quit.frames = static_cast<uint16_t>(frame);
-      w.edges.push_back({p.id, titleFor(entries, quit, w), clean});
+      w.edges.push_back({p.id, titleFor(entries, quit), clean});
     }
   }
 }

@@ -40,7 +40,7 @@ struct Result {
   std::vector<Finding> stuck;  // the ending cannot be reached from there
   std::vector<Finding> traps;  // only through a use with a slot showing another item
   std::vector<std::string> dead;  // OBJECT.HANDLER bound to a button no tap reached
-  uint64_t unsettled = 0;  // taps after which the game never settled (counted as stuck)
+  uint64_t unsettled = 0;  // taps after which the game never settled within a minute (no move; reported)
   double seconds = 0;
 };
 
