@@ -174,6 +174,7 @@ class Explorer {
     IdentityFilter filter;
     std::vector<Edge> edges;
     std::unordered_set<std::string> reached;  // names of the buttons a tap reached
+    std::unordered_map<std::string, uint32_t> nameIds;  // the explorer's name ids, cached
     uint64_t unsettled = 0;
     Engine& engine() { return game->engine(); }
     MemoryStore& store() { return static_cast<MemoryStore&>(game->store()); }
@@ -235,6 +236,14 @@ class Explorer {
 
 uint32_t Explorer::intern(const Hash128& h, const Node& node, Worker& w) {
   Shard& shard = shards_[h.b % kShards];
+  {
+    std::lock_guard lock(shard.mutex);
+    auto it = shard.ids.find(h);
+    if (it != shard.ids.end()) return it->second;
+  }
+  // New so far: the snapshot is packed outside the locks, and dropped if
+  // another thread added the same state meanwhile.
+  Pending packed = pack(0, Snapshot::capture(w.engine(), &w.store()));
   std::lock_guard lock(shard.mutex);
   auto it = shard.ids.find(h);
   if (it != shard.ids.end()) return it->second;
@@ -245,7 +254,8 @@ uint32_t Explorer::intern(const Hash128& h, const Node& node, Worker& w) {
   }
   const auto id = static_cast<uint32_t>(nodes_.size());
   nodes_.push_back(node);
-  next_.push_back(pack(id, Snapshot::capture(w.engine(), &w.store())));
+  packed.id = id;
+  next_.push_back(std::move(packed));
   shard.ids.emplace(h, id);
   return id;
 }
@@ -312,8 +322,12 @@ void Explorer::expand(Pending& p, Worker& w) {
   const int selected = selectedSlot(w.engine());
   const int stage = shownStage(w.engine(), selected);
   const uint64_t digest = progressDigest(w.engine());
-  std::vector<std::string> names;
-  for (const Button& b : buttons) names.push_back(b.object->name());
+  std::vector<uint32_t> names;
+  for (const Button& b : buttons) {
+    auto [it, fresh] = w.nameIds.emplace(b.object->name(), 0);
+    if (fresh) it->second = nameId(b.object->name());
+    names.push_back(it->second);
+  }
   bool fresh = true;
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     if (!fresh) restore(w, snapshot);
@@ -351,7 +365,7 @@ void Explorer::expand(Pending& p, Worker& w) {
       for (const Binding& binding : bindings)
         if (isItemUse(binding.objectName, binding.handlerName) && meantStage(binding.handlerName, selected) != stage)
           clean = false;
-    const uint32_t button = nameId(names[i]);
+    const uint32_t button = names[i];
     Node tap;
     tap.parent = p.id;
     tap.kind = MoveKind::Tap;
