@@ -115,6 +115,8 @@ struct FixtureCase {
   const char* expected;      // what they print
 };
 
+void PrintTo(const FixtureCase& c, std::ostream* os) { *os << c.fixture; }
+
 class ExploreFixture : public ::testing::TestWithParam<FixtureCase> {};
 
 TEST_P(ExploreFixture, FindsTheKnownFaultWithAScriptThatReproducesIt) {
