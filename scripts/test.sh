@@ -8,6 +8,16 @@ jobs=$(nproc)
 cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFE_WERROR=ON
 cmake --build build/ci -j "$jobs"
 ctest --test-dir build/ci --output-on-failure -j "$jobs"
+# A bounded exploration of the game's scenes (the full one is scripts/explore.sh):
+# no stuck state and no trap among the first states; exit 1 only means "not exhausted".
+status=0
+out=$(build/ci/festival-explore --threads "$jobs" --max-states "${EXPLORE_STATES:-20000}" 2>/dev/null) || status=$?
+summary=$(printf '%s\n' "$out" | grep '^states ' || true)
+echo "festival-explore: $summary"
+if [ "$status" -gt 1 ] || [[ "$summary" != *" stuck 0 traps 0 "* ]]; then
+  printf '%s\n' "$out"
+  exit 1
+fi
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DFE_WERROR=ON -DFE_SANITIZE=ON
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -22,6 +22,8 @@ namespace fe {
 
 class Component;
 class Engine;
+class StateReader;
+class StateWriter;
 
 enum class FieldKind {
   Int,
@@ -140,6 +142,11 @@ class Component {
   // Touch hit test of the button on this object: false lets the touch fall
   // through to whatever lies behind.
   virtual bool acceptsTouch() const { return true; }
+  // State kept outside the field table, for snapshots (platform/Snapshot.h):
+  // what saveUnlisted writes, loadUnlisted reads back in the same order. Most
+  // components keep none.
+  virtual void saveUnlisted(StateWriter& out) const { (void)out; }
+  virtual void loadUnlisted(StateReader& in) { (void)in; }
 
   GameObject& gameObject() const { return *object_; }
   Engine& engine() const { return gameObject().engine(); }

@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <unordered_map>
 
@@ -71,6 +72,8 @@ void forgetDestroyed(Component& c) {
 
 Engine::Engine(const SceneSource& scenes, EngineServices services, double step)
     : scenes_(scenes), services_(services), step_(step) {
+  static std::atomic<uint64_t> engines{0};
+  serial_ = ++engines;
   pending_.reserve(256);
   dueScratch_.reserve(256);
 }
@@ -116,6 +119,7 @@ void Engine::applySceneLoad(const SceneData& data) {
     for (const auto& c : kept->components_) forgetDestroyed(*c);
   std::erase_if(pending_, [](const PendingCall& c) { return !c.owner; });
   sceneName_ = data.name;
+  ++sceneLoads_;
 
   const std::size_t first = objects_.size();
   std::unordered_map<std::string_view, ObjectRef> byName;

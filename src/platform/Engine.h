@@ -71,6 +71,12 @@ class Engine {
   int64_t frameCount() const { return frame_; }
   double step() const { return step_; }
   double time() const { return static_cast<double>(frame_) * step_; }
+  // How many scene loads this engine has applied, and a number no other
+  // engine of this process has: together they name an object layout.
+  uint64_t sceneLoads() const { return sceneLoads_; }
+  uint64_t serial() const { return serial_; }
+  // A scene change asked for and not yet applied.
+  bool loadPending() const { return !pendingLoad_.empty(); }
 
   // Touch. tap() hit-tests a screen point at once and presses what it finds;
   // queueTap() defers the same to the start of the next frame.
@@ -103,6 +109,7 @@ class Engine {
 
  private:
   friend class Component;
+  friend class Snapshot;
   void schedule(Component& target, void (Component::*method)(), double delay, const char* name);
   void applySceneLoad(const SceneData& data);
   void destroyObject(std::size_t index);
@@ -112,6 +119,8 @@ class Engine {
   EngineServices services_;
   double step_;
   int64_t frame_ = 0;
+  uint64_t sceneLoads_ = 0;
+  uint64_t serial_;
   uint64_t nextSequence_ = 0;
   uint64_t watchedWrites_ = 0;
   std::string sceneName_;

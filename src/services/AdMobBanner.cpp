@@ -2,6 +2,7 @@
 
 #include "game/MoveManager.h"
 #include "platform/Engine.h"
+#include "platform/Snapshot.h"
 
 namespace game {
 
@@ -56,6 +57,16 @@ void AdMobBanner::PushdestroyButton() {
 void AdMobBanner::PushStartButton() {
   if (AdMobBanner* f = first()) return f->PushStartButton();
   if (bannerView) ads().show(fe::AdKind::Banner);
+}
+
+void AdMobBanner::saveUnlisted(fe::StateWriter& out) const {
+  out.raw(bannerView);
+  out.ref(first_);
+}
+
+void AdMobBanner::loadUnlisted(fe::StateReader& in) {
+  bannerView = in.raw<bool>();
+  first_ = in.ref();
 }
 
 }  // namespace game

@@ -25,6 +25,9 @@ class AdMobBanner : public fe::Component {
   // Shows the banner while it exists.
   void PushStartButton();
 
+  void saveUnlisted(fe::StateWriter& out) const override;
+  void loadUnlisted(fe::StateReader& in) override;
+
   fe::ObjectRef conect;
   std::string Android_Banner;
   std::string ios_Banner;

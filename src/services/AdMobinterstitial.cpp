@@ -1,5 +1,6 @@
 #include "services/AdMobinterstitial.h"
 
+#include "platform/Snapshot.h"
 #include "title/TitleManager.h"
 
 namespace game {
@@ -44,6 +45,16 @@ void AdMobinterstitial::Push_Interstitial_2() {
 
 void AdMobinterstitial::INTER() {
   if (_interstitial) ads().show(fe::AdKind::Interstitial);
+}
+
+void AdMobinterstitial::saveUnlisted(fe::StateWriter& out) const {
+  out.raw(_interstitial);
+  out.raw(is_close_interstitial);
+}
+
+void AdMobinterstitial::loadUnlisted(fe::StateReader& in) {
+  _interstitial = in.raw<bool>();
+  is_close_interstitial = in.raw<bool>();
 }
 
 }  // namespace game

@@ -25,6 +25,9 @@ class AdMobinterstitial : public fe::Component {
   // Loads a fresh advert; a closed one is destroyed first.
   void RequestInterstitial();
 
+  void saveUnlisted(fe::StateWriter& out) const override;
+  void loadUnlisted(fe::StateReader& in) override;
+
   fe::ObjectRef conect;
   std::string Android_Interstitial;
   std::string ios_Interstitial;

@@ -1,5 +1,7 @@
 #include "title/CoverFade.h"
 
+#include "platform/Snapshot.h"
+
 namespace game {
 
 template <bool kStartsOpaque>
@@ -23,6 +25,17 @@ template <bool kStartsOpaque>
 void CoverFade<kStartsOpaque>::Update(float dt) {
   time += kStartsOpaque ? -dt : dt;
   if (image) image->color.a = coverAlpha(time, fadetime);
+}
+
+// image always points at the own object's image, which a snapshot restores.
+template <bool kStartsOpaque>
+void CoverFade<kStartsOpaque>::saveUnlisted(fe::StateWriter& out) const {
+  out.raw(time);
+}
+
+template <bool kStartsOpaque>
+void CoverFade<kStartsOpaque>::loadUnlisted(fe::StateReader& in) {
+  time = in.raw<float>();
 }
 
 template class CoverFade<true>;

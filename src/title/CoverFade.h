@@ -22,6 +22,8 @@ class CoverFade : public fe::Component {
   const fe::ComponentType& componentType() const override { return type(); }
   void Start() override;
   void Update(float dt) override;
+  void saveUnlisted(fe::StateWriter& out) const override;
+  void loadUnlisted(fe::StateReader& in) override;
 
   // Length of the fade in seconds, a scene setting.
   float fadetime = 0;

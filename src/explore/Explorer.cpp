@@ -1,0 +1,591 @@
+#include "explore/Explorer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <zlib.h>
+
+#include "explore/GameRules.h"
+#include "headless/Console.h"
+#include "headless/HeadlessGame.h"
+#include "platform/MemoryStore.h"
+#include "platform/Snapshot.h"
+
+namespace fe::explore {
+namespace {
+
+// Longest wait for a tap's sequences to end: a minute of game time.
+constexpr int kSettleLimit = 3600;
+constexpr uint32_t kNone = UINT32_MAX;
+constexpr uint32_t kUnknown = UINT32_MAX - 1;  // a state left unexplored by --max-states
+
+struct Hash128 {
+  uint64_t a = 0, b = 0;
+  friend bool operator==(const Hash128&, const Hash128&) = default;
+};
+struct HashOf {
+  std::size_t operator()(const Hash128& h) const { return static_cast<std::size_t>(h.a); }
+};
+
+uint64_t rotl(uint64_t x, int r) { return (x << r) | (x >> (64 - r)); }
+uint64_t fmix(uint64_t k) {
+  k ^= k >> 33;
+  k *= 0xff51afd7ed558ccdull;
+  k ^= k >> 33;
+  k *= 0xc4ceb9fe1a85ec53ull;
+  return k ^ (k >> 33);
+}
+
+// Two independent 64-bit hashes of the bytes; a merge of two different
+// states would need both to collide.
+Hash128 hashBytes(const uint8_t* p, std::size_t n) {
+  uint64_t a = 0x9E3779B97F4A7C15ull ^ n, b = 0xC2B2AE3D27D4EB4Full + n;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    a = rotl(a ^ (w * 0x87c37b91114253d5ull), 31) * 0x4cf5ad432745937full;
+    b = rotl(b + (w * 0x52dce729ull), 27) * 0x9fb21c651e98df25ull + 0x38495ab5;
+  }
+  uint64_t tail = 0;
+  if (n > i) std::memcpy(&tail, p + i, n - i);
+  a = fmix(a ^ tail);
+  b = fmix(b ^ rotl(tail, 17) ^ a);
+  return {a, b};
+}
+
+using Entries = std::vector<std::pair<std::string, int32_t>>;
+
+Entries entriesOf(const MemoryStore& store) {
+  Entries out;
+  for (const auto& e : store.entries()) out.emplace_back(e.key, e.value);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Tells store contents apart within one run of frames (entries keep their order).
+Hash128 hashStore(const MemoryStore& store) {
+  std::vector<uint8_t> bytes;
+  bytes.reserve(4096);
+  for (const auto& e : store.entries()) {
+    bytes.insert(bytes.end(), e.key.begin(), e.key.end());
+    bytes.push_back(0);
+    const auto* p = reinterpret_cast<const uint8_t*>(&e.value);
+    bytes.insert(bytes.end(), p, p + sizeof e.value);
+  }
+  return hashBytes(bytes.data(), bytes.size());
+}
+
+Hash128 hashEntries(const Entries& entries) {
+  std::vector<uint8_t> bytes;
+  for (const auto& [k, v] : entries) {
+    bytes.insert(bytes.end(), k.begin(), k.end());
+    bytes.push_back(0);
+    const auto* p = reinterpret_cast<const uint8_t*>(&v);
+    bytes.insert(bytes.end(), p, p + sizeof v);
+  }
+  return hashBytes(bytes.data(), bytes.size());
+}
+
+enum class MoveKind : uint8_t { Start, Tap, Quit, QuitAt };
+
+// How a state was first reached: the move from its parent.
+struct Node {
+  uint32_t parent = kNone;
+  MoveKind kind = MoveKind::Start;
+  uint32_t button = 0;      // name id of the tapped button (Tap, QuitAt)
+  uint16_t frames = 0;      // frames after the tap (Tap), or before the quit (QuitAt)
+  uint16_t titleFrames = 0; // frames the new process's title ran until settled (Quit, QuitAt)
+  bool goal = false;
+  bool expanded = false;
+};
+
+struct Edge {
+  uint32_t from, to;
+  bool clean;  // not through a use with a slot showing another item
+};
+
+// A state waiting to be expanded: its snapshot, deflated (most of a
+// snapshot is the same from state to state).
+struct Pending {
+  uint32_t id;
+  std::vector<uint8_t> packed;
+  uLongf size = 0;
+};
+
+Pending pack(uint32_t id, const Snapshot& s) {
+  const std::vector<uint8_t> bytes = s.toBytes();
+  Pending p{id, std::vector<uint8_t>(compressBound(bytes.size())), static_cast<uLongf>(bytes.size())};
+  uLongf packedSize = p.packed.size();
+  if (compress2(p.packed.data(), &packedSize, bytes.data(), bytes.size(), 1) != Z_OK)
+    throw std::runtime_error("cannot compress a snapshot");
+  p.packed.resize(packedSize);
+  p.packed.shrink_to_fit();
+  return p;
+}
+
+Snapshot unpack(const Pending& p) {
+  std::vector<uint8_t> bytes(p.size);
+  uLongf size = p.size;
+  if (uncompress(bytes.data(), &size, p.packed.data(), p.packed.size()) != Z_OK || size != p.size)
+    throw std::runtime_error("cannot uncompress a snapshot");
+  return Snapshot::fromBytes(bytes);
+}
+
+bool settled(const Engine& e) {
+  if (e.loadPending()) return false;
+  for (const auto& call : e.pendingCalls())
+    if (!isAmbientCall(call.name)) return false;
+  return true;
+}
+
+struct Button {
+  const GameObject* object;
+  Vec2 centre;
+};
+
+class Explorer {
+ public:
+  Explorer(std::shared_ptr<const SceneLibrary> scenes, const Options& options)
+      : scenes_(std::move(scenes)), options_(options) {
+    if (!scenes_->scene("TitleScene")) throw std::runtime_error("the data holds no TitleScene");
+    for (const std::string& name : scenes_->names())
+      for (const ObjectData& od : scenes_->scene(name)->objects)
+        if (od.button)
+          for (const BindingData& b : *od.button)
+            if (!isMenuHandler(b.objectName, b.handlerName)) bound_.insert(b.objectName + "." + b.handlerName);
+  }
+
+  Result run();
+
+ private:
+  struct Worker {
+    std::unique_ptr<HeadlessGame> game;
+    uint64_t filterLayout = 0;
+    IdentityFilter filter;
+    std::vector<Edge> edges;
+    std::unordered_set<std::string> reached;  // names of the buttons a tap reached
+    std::unordered_map<std::string, uint32_t> nameIds;  // the explorer's name ids, cached
+    uint64_t unsettled = 0;
+    Engine& engine() { return game->engine(); }
+    MemoryStore& store() { return static_cast<MemoryStore&>(game->store()); }
+  };
+
+  std::unique_ptr<HeadlessGame> freshGame() const {
+    return std::make_unique<HeadlessGame>(std::make_unique<MemoryStore>(), scenes_);
+  }
+  void restore(Worker& w, const Snapshot& s) const {
+    if (s.restore(w.engine(), &w.store())) return;
+    w.game = freshGame();
+    if (!s.restore(w.engine(), &w.store()))
+      throw std::runtime_error("a state of scene " + s.sceneName() + " cannot be restored");
+  }
+  Hash128 identityOf(Worker& w) const {
+    const uint64_t layout = layoutOf(w.engine());
+    if (layout != w.filterLayout) {
+      w.filter.skipObject = ambientObjects(w.engine());
+      w.filter.skipCall = &isAmbientCall;
+      w.filterLayout = layout;
+    }
+    const std::vector<uint8_t> bytes = Snapshot::identity(w.engine(), &w.store(), w.filter);
+    return hashBytes(bytes.data(), bytes.size());
+  }
+  uint32_t nameId(const std::string& name) {
+    std::lock_guard lock(namesMutex_);
+    auto [it, fresh] = nameIds_.emplace(name, static_cast<uint32_t>(names_.size()));
+    if (fresh) names_.push_back(name);
+    return it->second;
+  }
+  // The state's id, adding it (and its snapshot to the next frontier) when new.
+  uint32_t intern(const Hash128& h, const Node& node, Worker& w);
+  // The title a new process shows on a store holding these entries.
+  uint32_t titleFor(const Entries& entries, Node node);
+  void expand(Pending& p, Worker& w);
+  std::vector<Button> reachableButtons(const Engine& e) const;
+  std::string scriptFor(uint32_t id) const;
+
+  std::shared_ptr<const SceneLibrary> scenes_;
+  Options options_;
+  std::set<std::string> bound_;
+
+  static constexpr std::size_t kShards = 64;
+  struct Shard {
+    std::mutex mutex;
+    std::unordered_map<Hash128, uint32_t, HashOf> ids;
+  };
+  Shard shards_[kShards];
+  std::mutex nodesMutex_;
+  std::vector<Node> nodes_;
+  std::vector<Pending> next_;
+  std::atomic<bool> limitHit_{false};
+  std::mutex titlesMutex_;
+  std::unordered_map<Hash128, std::pair<uint32_t, uint16_t>, HashOf> titles_;  // store -> title state, frames
+  std::mutex namesMutex_;
+  std::map<std::string, uint32_t> nameIds_;
+  std::vector<std::string> names_;
+};
+
+uint32_t Explorer::intern(const Hash128& h, const Node& node, Worker& w) {
+  Shard& shard = shards_[h.b % kShards];
+  {
+    std::lock_guard lock(shard.mutex);
+    auto it = shard.ids.find(h);
+    if (it != shard.ids.end()) return it->second;
+  }
+  // New so far: the snapshot is packed outside the locks, and dropped if
+  // another thread added the same state meanwhile.
+  Pending packed = pack(0, Snapshot::capture(w.engine(), &w.store()));
+  std::lock_guard lock(shard.mutex);
+  auto it = shard.ids.find(h);
+  if (it != shard.ids.end()) return it->second;
+  std::lock_guard nodesLock(nodesMutex_);
+  if (options_.maxStates && nodes_.size() >= options_.maxStates) {
+    limitHit_ = true;
+    return kUnknown;
+  }
+  const auto id = static_cast<uint32_t>(nodes_.size());
+  nodes_.push_back(node);
+  packed.id = id;
+  next_.push_back(std::move(packed));
+  shard.ids.emplace(h, id);
+  return id;
+}
+
+uint32_t Explorer::titleFor(const Entries& entries, Node node) {
+  const Hash128 key = hashEntries(entries);
+  {
+    std::lock_guard lock(titlesMutex_);
+    auto it = titles_.find(key);
+    if (it != titles_.end()) return it->second.first;
+  }
+  Worker fresh;
+  fresh.game = freshGame();
+  for (const auto& [k, v] : entries) fresh.store().setInt(k, v);
+  fresh.engine().loadSceneNow("TitleScene");
+  int frames = 0;
+  while (!settled(fresh.engine()) && frames < kSettleLimit) {
+    fresh.engine().runFrame();
+    ++frames;
+  }
+  node.titleFrames = static_cast<uint16_t>(frames);
+  const uint32_t id = intern(identityOf(fresh), node, fresh);
+  std::lock_guard lock(titlesMutex_);
+  titles_.emplace(key, std::make_pair(id, node.titleFrames));
+  return id;
+}
+
+std::vector<Button> Explorer::reachableButtons(const Engine& e) const {
+  std::vector<Button> out;
+  for (const auto& o : e.objects()) {
+    if (!o->button() || !o->activeInHierarchy() || !e.onScreen(*o)) continue;
+    const Vec2 c = Console::centreOnScreen(*o);
+    if (e.hitTest(c.x, c.y) == o.get()) out.push_back({o.get(), c});
+  }
+  return out;
+}
+
+void Explorer::expand(Pending& p, Worker& w) {
+  const Snapshot snapshot = unpack(p);
+  restore(w, snapshot);
+  std::vector<Button> buttons = reachableButtons(w.engine());
+  for (const Button& b : buttons) w.reached.insert(b.object->name());
+  {
+    std::lock_guard lock(nodesMutex_);
+    nodes_[p.id].expanded = true;
+    if (nodes_[p.id].goal) return;  // the ending: nothing after it is explored
+  }
+  // Quit and continue.
+  {
+    Node quit;
+    quit.parent = p.id;
+    quit.kind = MoveKind::Quit;
+    w.edges.push_back({p.id, titleFor(entriesOf(w.store()), quit), true});
+  }
+  std::erase_if(buttons, [&p](const Button& b) {
+    const auto& bindings = b.object->button()->bindings;
+    bool menuOnly = !bindings.empty();
+    for (const Binding& binding : bindings) {
+      if (p.id != 0 && startsOver(binding.objectName, binding.handlerName)) return true;
+      menuOnly = menuOnly && isMenuHandler(binding.objectName, binding.handlerName);
+    }
+    return menuOnly;
+  });
+  const int selected = selectedSlot(w.engine());
+  const int stage = shownStage(w.engine(), selected);
+  const uint64_t digest = progressDigest(w.engine());
+  std::vector<uint32_t> names;
+  for (const Button& b : buttons) {
+    auto [it, fresh] = w.nameIds.emplace(b.object->name(), 0);
+    if (fresh) it->second = nameId(b.object->name());
+    names.push_back(it->second);
+  }
+  bool fresh = true;
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    if (!fresh) restore(w, snapshot);
+    fresh = false;
+    // Names, bindings and places do not change in play, so the restored
+    // engine's button at the same place is the same button.
+    const Button& b = buttons[i];
+    const std::vector<Binding> bindings = w.engine().hitTest(b.centre.x, b.centre.y)->button()->bindings;
+    w.engine().tap(b.centre.x, b.centre.y);
+    // Each store content a timed sequence leaves for a frame, for the quits in its middle.
+    std::vector<std::pair<int, Entries>> middles;
+    Hash128 lastStore{};
+    int frames = 0;
+    bool done = false;
+    while (frames < kSettleLimit) {
+      w.engine().runFrame();
+      ++frames;
+      if (settled(w.engine())) {
+        done = true;
+        break;
+      }
+      const Hash128 h = hashStore(w.store());
+      if (middles.empty() || !(h == lastStore)) middles.emplace_back(frames, entriesOf(w.store()));
+      lastStore = h;
+    }
+    w.game->audio.played.clear();
+    w.game->browser.opened.clear();
+    w.game->ads.calls.clear();
+    if (!done) {
+      ++w.unsettled;
+      continue;
+    }
+    bool clean = true;
+    if (selected != 0 && progressDigest(w.engine()) != digest)
+      for (const Binding& binding : bindings)
+        if (isItemUse(binding.objectName, binding.handlerName) && meantStage(binding.handlerName, selected) != stage)
+          clean = false;
+    const uint32_t button = names[i];
+    Node tap;
+    tap.parent = p.id;
+    tap.kind = MoveKind::Tap;
+    tap.button = button;
+    tap.frames = static_cast<uint16_t>(frames);
+    tap.goal = atEnding(w.engine());
+    w.edges.push_back({p.id, intern(identityOf(w), tap, w), clean});
+    for (auto& [frame, entries] : middles) {
+      Node quit;
+      quit.parent = p.id;
+      quit.kind = MoveKind::QuitAt;
+      quit.button = button;
+      quit.frames = static_cast<uint16_t>(frame);
+      w.edges.push_back({p.id, titleFor(entries, quit), clean});
+    }
+  }
+}
+
+std::string Explorer::scriptFor(uint32_t id) const {
+  std::vector<uint32_t> path;
+  for (uint32_t at = id; at != kNone; at = nodes_[at].parent) path.push_back(at);
+  std::reverse(path.begin(), path.end());
+  std::string out;
+  auto line = [&out](const std::string& s) { out += s + "\n"; };
+  auto newProcess = [&](const Node& n) {
+    line(kQuitLine);
+    line("load TitleScene");
+    line("frames " + std::to_string(n.titleFrames));
+  };
+  for (uint32_t at : path) {
+    const Node& n = nodes_[at];
+    switch (n.kind) {
+      case MoveKind::Start:
+        line("load TitleScene");
+        line("frames " + std::to_string(n.frames));
+        break;
+      case MoveKind::Tap:
+        line("tapon " + names_[n.button]);
+        line("frames " + std::to_string(n.frames));
+        break;
+      case MoveKind::Quit:
+        newProcess(n);
+        break;
+      case MoveKind::QuitAt:
+        line("tapon " + names_[n.button]);
+        line("frames " + std::to_string(n.frames));
+        newProcess(n);
+        break;
+    }
+  }
+  return out;
+}
+
+Result Explorer::run() {
+  const auto began = std::chrono::steady_clock::now();
+  auto seconds = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  };
+  const int threads = std::max(1, options_.threads);
+  std::vector<Worker> workers(static_cast<std::size_t>(threads));
+  for (Worker& w : workers) w.game = freshGame();
+
+  // The root: a new process on an empty store, its title settled.
+  {
+    Worker& w = workers[0];
+    w.engine().loadSceneNow("TitleScene");
+    int frames = 0;
+    while (!settled(w.engine()) && frames < kSettleLimit) {
+      w.engine().runFrame();
+      ++frames;
+    }
+    Node root;
+    root.frames = static_cast<uint16_t>(frames);
+    intern(identityOf(w), root, w);
+    std::lock_guard lock(titlesMutex_);
+    titles_.emplace(hashEntries({}), std::make_pair(0u, root.frames));
+  }
+
+  double lastReport = 0;
+  uint64_t expandedCount = 0;
+  int level = 0;
+  std::atomic<int> failures{0};
+  std::string failure;
+  std::mutex failureMutex;
+  while (true) {
+    std::vector<Pending> frontier;
+    {
+      std::lock_guard lock(nodesMutex_);
+      frontier.swap(next_);
+    }
+    if (frontier.empty()) break;
+    std::atomic<std::size_t> nextIndex{0};
+    std::atomic<std::size_t> doneCount{0};
+    std::vector<std::thread> pool;
+    for (Worker& w : workers)
+      pool.emplace_back([&, wp = &w] {
+        for (std::size_t i; (i = nextIndex++) < frontier.size();) {
+          try {
+            expand(frontier[i], *wp);
+          } catch (const std::exception& e) {
+            std::lock_guard lock(failureMutex);
+            if (failures++ == 0) failure = e.what();
+          }
+          frontier[i].packed = {};
+          ++doneCount;
+        }
+      });
+    for (bool last = false; !last;) {
+      last = doneCount >= frontier.size() || failures != 0;
+      if (!last) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      const double now = seconds();
+      // Every two seconds, and once at the end.
+      bool finished = false;
+      if (last) {
+        std::lock_guard lock(nodesMutex_);
+        finished = next_.empty();
+      }
+      if (options_.progress && (now - lastReport >= 2 || finished)) {
+        lastReport = now;
+        std::size_t states;
+        {
+          std::lock_guard lock(nodesMutex_);
+          states = nodes_.size();
+        }
+        const uint64_t expanded = expandedCount + doneCount;
+        *options_.progress << "explore: level " << level << " states " << states << " frontier "
+                           << (frontier.size() - doneCount) << " expanded " << expanded << " rate "
+                           << static_cast<uint64_t>(expanded / std::max(now, 1e-3)) << "/s\n";
+        options_.progress->flush();
+      }
+    }
+    for (auto& t : pool) t.join();
+    if (failures) throw std::runtime_error(failure);
+    expandedCount += frontier.size();
+    ++level;
+  }
+
+  // Which states can still reach the ending, over all moves and over clean
+  // moves only; states left unexplored count as reaching it.
+  const std::size_t n = nodes_.size();
+  std::vector<Edge> edges;
+  Result result;
+  for (Worker& w : workers) {
+    result.unsettled += w.unsettled;
+    edges.insert(edges.end(), w.edges.begin(), w.edges.end());
+    for (const std::string& name : w.reached)
+      for (const std::string& scene : scenes_->names())
+        for (const ObjectData& od : scenes_->scene(scene)->objects)
+          if (od.button && od.name == name)
+            for (const BindingData& b : *od.button) bound_.erase(b.objectName + "." + b.handlerName);
+  }
+  result.transitions = edges.size();
+  std::vector<uint32_t> first(n + 1, 0), from;
+  std::vector<bool> fromClean;
+  std::vector<bool> optimistic(n, false);
+  for (const Edge& e : edges) {
+    if (e.to == kUnknown) optimistic[e.from] = true;
+    else ++first[e.to + 1];
+  }
+  for (std::size_t i = 0; i < n; ++i) first[i + 1] += first[i];
+  from.resize(first[n]);
+  fromClean.resize(first[n]);
+  {
+    std::vector<uint32_t> fill(first.begin(), first.end() - 1);
+    for (const Edge& e : edges) {
+      if (e.to == kUnknown) continue;
+      from[fill[e.to]] = e.from;
+      fromClean[fill[e.to]++] = e.clean;
+    }
+  }
+  auto reachesEnding = [&](bool cleanOnly) {
+    std::vector<bool> reach(n, false);
+    std::vector<uint32_t> queue;
+    for (uint32_t i = 0; i < n; ++i)
+      if (nodes_[i].goal || !nodes_[i].expanded || optimistic[i]) {
+        reach[i] = true;
+        queue.push_back(i);
+      }
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+      const uint32_t to = queue[q];
+      for (uint32_t k = first[to]; k < first[to + 1]; ++k)
+        if ((!cleanOnly || fromClean[k]) && !reach[from[k]]) {
+          reach[from[k]] = true;
+          queue.push_back(from[k]);
+        }
+    }
+    return reach;
+  };
+  const std::vector<bool> any = reachesEnding(false), clean = reachesEnding(true);
+  result.states = n;
+  result.exhausted = !limitHit_;
+  for (uint32_t i = 0; i < n; ++i) {
+    if (!any[i]) result.stuck.push_back({i, scriptFor(i)});
+    else if (!clean[i]) result.traps.push_back({i, scriptFor(i)});
+  }
+  result.dead.assign(bound_.begin(), bound_.end());
+  result.seconds = seconds();
+  return result;
+}
+
+}  // namespace
+
+Result explore(std::shared_ptr<const SceneLibrary> scenes, const Options& options) {
+  Explorer explorer(std::move(scenes), options);
+  return explorer.run();
+}
+
+void printResult(const Result& result, std::ostream& out) {
+  auto block = [&out](const char* what, const Finding& f) {
+    out << "# " << what << ": state " << f.state << "\n" << f.script << "\n";
+  };
+  for (const Finding& f : result.stuck) block("stuck", f);
+  for (const Finding& f : result.traps) block("trap", f);
+  if (result.unsettled) out << "# " << result.unsettled << " taps after which the game never settled\n";
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f", result.seconds);
+  out << "states " << result.states << " transitions " << result.transitions << " exhausted "
+      << (result.exhausted ? "yes" : "no") << " stuck " << result.stuck.size() << " traps "
+      << result.traps.size() << " dead " << result.dead.size() << " seconds " << seconds << "\n";
+  for (const std::string& d : result.dead) out << d << "\n";
+}
+
+}  // namespace fe::explore

@@ -1,0 +1,58 @@
+// The explorer: every state a player can reach from a new game, breadth first,
+// and the checks on them (see the section on the explorer in docs/design.md).
+//
+// States are settled states (no delayed call pending but the ambient loops,
+// no scene change waiting), told apart by Snapshot::identity with the ambient
+// objects left out. Moves from a state: a tap on every button a finger can
+// reach (shown, on screen, topmost at its centre: what the console's
+// `buttons` lists), each followed by frames until the game is settled; quit
+// and continue (a new process on what the store holds, from its title); and,
+// for every frame of a timed sequence a tap started, quit at that frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "loader/SceneLoader.h"
+
+namespace fe::explore {
+
+struct Options {
+  int threads = 1;
+  uint64_t maxStates = 0;  // 0: no limit
+  std::ostream* progress = nullptr;
+};
+
+// A state that fails a check, with the shortest way to it from a new game as
+// a console script (parts separated by quit lines, see kQuitLine).
+struct Finding {
+  uint32_t state = 0;
+  std::string script;
+};
+
+struct Result {
+  uint64_t states = 0;
+  uint64_t transitions = 0;
+  bool exhausted = false;
+  std::vector<Finding> stuck;  // the ending cannot be reached from there
+  std::vector<Finding> traps;  // only through a use with a slot showing another item
+  std::vector<std::string> dead;  // OBJECT.HANDLER bound to a button no tap reached
+  uint64_t unsettled = 0;  // taps after which the game never settled within a minute (no move; reported)
+  double seconds = 0;
+};
+
+// Between two parts of a script: the process ends here and the next part
+// runs in a new festival-console on the same --store file.
+inline constexpr const char* kQuitLine = "# ---- quit: run the rest in a new festival-console on the same --store ----";
+
+// Throws std::runtime_error when the scenes lack the title.
+Result explore(std::shared_ptr<const SceneLibrary> scenes, const Options& options);
+
+// Everything the tool prints on standard output: a block per finding, the
+// summary line, one line per dead handler.
+void printResult(const Result& result, std::ostream& out);
+
+}  // namespace fe::explore

@@ -1,0 +1,147 @@
+#include "explore/GameRules.h"
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "game/ItemManager.h"
+#include "game/MoveManager.h"
+
+namespace fe::explore {
+namespace {
+
+constexpr const char* kAmbientPrefixes[] = {"Kawa_", "Kazaguruma_Mawaru_", "HANABI"};
+
+// Each item use and the stage of each slot it is meant for.
+struct UseRow {
+  const char* handler;
+  int slot;
+  int stage;
+};
+
+constexpr UseRow kUses[] = {
+    {"Gatya_coin", 1, 1},    {"Gatya_coin", 6, 1},   {"Gatya2_coin", 1, 2},  {"ATineri_ari", 1, 2},
+    {"ASentan_ari", 2, 1},   {"ASentan_ari", 4, 1},  {"AHutaura_ari", 2, 1}, {"AOrb_ari", 2, 2},
+    {"AOrb_ari", 3, 3},      {"AKugi_ari", 3, 1},    {"ATatami_ari", 3, 1},  {"AKey2_ari", 3, 2},
+    {"ANezi_ari", 4, 2},     {"AKey_ari", 5, 1},     {"AFire_ari", 5, 2},    {"AFire2_ari", 5, 2},
+    {"AKumi_ari", 5, 3},     {"ATubo_ari", 5, 3},    {"ADaiza", 5, 3},       {"ADaiza", 7, 2},
+    {"ANeko_ari", 7, 2},     {"Push_Coin_1", 7, 1},  {"Push_Coin_1", 8, 1},  {"Push_Coin_1", 9, 2},
+    {"Push_Coin_2", 7, 1},   {"Push_Coin_2", 8, 1},  {"Push_Coin_2", 9, 2},  {"Push_Coin_3", 7, 1},
+    {"Push_Coin_3", 8, 1},   {"Push_Coin_3", 9, 2},  {"AYumi_ari", 8, 2},    {"ARenti_ari", 8, 3},
+    {"ANezi2_ari", 8, 3},    {"ATumami_ari", 9, 1},  {"AKey3_ari", 9, 3},    {"AHandol_ari", 10, 2},
+    {"AAEura2", 10, 1},      {"AAPush_Tentou2_1", 8, 2}, {"AAPush_Tentou2_2", 8, 2}, {"AAPush_Tentou2_3", 8, 2},
+    {"AAPush_Tentou2_4", 8, 2},
+};
+
+// Stage of each entry of a slot's picture array: entry 0 is empty; slot 4's
+// entry 3 is the handle joined to the bit (item 24 is never placed); slot 8's
+// entries 2 to 4 are the halves of the bow set.
+int stageOfEntry(int slot, std::size_t entry) {
+  if (entry == 0) return 0;
+  if (slot == 8) return entry == 1 ? 1 : entry <= 4 ? 2 : entry == 5 ? 3 : 0;
+  if (slot == 4) return entry == 1 ? 1 : entry <= 3 ? 2 : 0;
+  return entry <= 3 ? static_cast<int>(entry) : 0;
+}
+
+template <class C>
+const C* componentOf(const Engine& engine, const char* objectName) {
+  return engine.find(objectName).template getComponent<C>();
+}
+
+}  // namespace
+
+bool isAmbientCall(const char* name) {
+  for (const char* prefix : kAmbientPrefixes)
+    if (name && std::strncmp(name, prefix, std::strlen(prefix)) == 0) return true;
+  return false;
+}
+
+std::vector<bool> ambientObjects(const Engine& engine) {
+  const auto& objects = engine.objects();
+  std::vector<bool> skip(objects.size(), false);
+  const auto* m = componentOf<game::MoveManager>(engine, "MoveManager");
+  if (!m) return skip;
+  std::vector<ObjectRef> refs{m->Kawa_Go,      m->PHanabi1_Go, m->PHanabi2_Go,
+                              m->PHanabi3_Go,  m->PHanabi4_Go, m->PHanabi5_Go};
+  refs.insert(refs.end(), m->Kazaguruma_Go.begin(), m->Kazaguruma_Go.end());
+  for (const ObjectRef& r : refs) {
+    const GameObject* o = r.get();
+    if (!o) continue;
+    if (o->button())
+      throw std::runtime_error("the ambient object '" + o->name() + "' has a button");
+    for (std::size_t i = 0; i < objects.size(); ++i)
+      if (objects[i].get() == o) skip[i] = true;
+  }
+  return skip;
+}
+
+bool startsOver(std::string_view objectName, std::string_view handlerName) {
+  return objectName == "TitleManager" && (handlerName == "PushNewGame" || handlerName == "NewGameCheck_Yes");
+}
+
+bool isMenuHandler(std::string_view objectName, std::string_view handlerName) {
+  constexpr std::string_view kMenu[] = {
+      "AAAAMenu_open",      "AAAAMenu_close",     "AAAABGM_ONOFF",      "AABgmOnOff",
+      "AAAAKouryaku_Check", "AAAAKouryaku_Minai", "AAAAKouryaku_Miru",  "AAAAKouryaku_Open",
+      "AAAAKouryaku_Close", "AAAAKouryakuPage1",  "AAAAKouryakuPage2"};
+  if (objectName == "AdMobBanner" && handlerName == "PushStartButton") return true;  // rides on the menu button
+  if (objectName != "MoveManager") return false;
+  for (std::string_view h : kMenu)
+    if (handlerName == h) return true;
+  return false;
+}
+
+bool atEnding(const Engine& engine) {
+  const auto* m = componentOf<game::MoveManager>(engine, "MoveManager");
+  const GameObject* link = m ? m->OPENURL_Gamen.get() : nullptr;
+  return link && link->activeInHierarchy();
+}
+
+int selectedSlot(const Engine& engine) {
+  const auto* im = componentOf<game::ItemManager>(engine, "ItemManager");
+  return im ? im->item_Flame_Set : 0;
+}
+
+int shownStage(const Engine& engine, int slot) {
+  const auto* im = componentOf<game::ItemManager>(engine, "ItemManager");
+  if (!im || slot < 1 || slot > 10) return 0;
+  const ObjectRef icons[] = {im->Item1_Icon, im->Item2_Icon, im->Item3_Icon, im->Item4_Icon, im->Item5_Icon,
+                             im->Item6_Icon, im->Item7_Icon, im->Item8_Icon, im->Item9_Icon, im->Item10_Icon};
+  const std::vector<const Sprite*>* pictures[] = {&im->item1, &im->item2, &im->item3, &im->item4, &im->item5,
+                                                  &im->item6, &im->item7, &im->item8, &im->item9, &im->item10};
+  const Sprite* shown = icons[slot - 1].sprite();
+  const auto& entries = *pictures[slot - 1];
+  for (std::size_t e = 0; e < entries.size(); ++e)
+    if (entries[e] == shown) return stageOfEntry(slot, e);
+  return 0;
+}
+
+bool isItemUse(std::string_view objectName, std::string_view handlerName) {
+  if (objectName != "ItemManager" && objectName != "MoveManager" && objectName != "ButtonPassManager") return false;
+  for (const UseRow& row : kUses)
+    if (handlerName == row.handler) return true;
+  return false;
+}
+
+int meantStage(std::string_view handlerName, int slot) {
+  for (const UseRow& row : kUses)
+    if (handlerName == row.handler && row.slot == slot) return row.stage;
+  return 0;
+}
+
+uint64_t progressDigest(const Engine& engine) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](int32_t v) { h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull; };
+  for (const auto& o : engine.objects())
+    for (const auto& c : o->components())
+      for (const FieldInfo& f : c->componentType().fields) {
+        if (f.kind == FieldKind::Int) {
+          if (std::strcmp(f.name, "item_Flame_Set") != 0) mix(*static_cast<const int32_t*>(f.address(*c)));
+        } else if (f.kind == FieldKind::IntArray) {
+          for (int32_t v : *static_cast<const std::vector<int32_t>*>(f.address(*c))) mix(v);
+        }
+      }
+  return h;
+}
+
+}  // namespace fe::explore

@@ -1,0 +1,50 @@
+// What the explorer knows about this game beyond the engine: which delayed
+// calls are endless ambient loops, which objects only they change, what the
+// ending is, and which stage of a slot each item use is meant for.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/Engine.h"
+
+namespace fe::explore {
+
+// A delayed call of one of the endless loops (river, pinwheels, fireworks).
+// A game is settled when only these are pending.
+bool isAmbientCall(const char* name);
+
+// Objects, by position in scene order, that only the ambient loops change:
+// their state is left out of a state's identity. Throws std::runtime_error
+// when one of them has a button (then a loop could change what a tap does).
+std::vector<bool> ambientObjects(const Engine& engine);
+
+// A button handler that abandons the stored game for a new one (the title's
+// new game and its confirmation). The explorer offers it only on the first
+// title: after that, leaving through a new game is no way out of a state.
+bool startsOver(std::string_view objectName, std::string_view handlerName);
+
+// A handler of the in-game menu or the walkthrough, which the explorer leaves
+// out (see docs/design.md): a button whose bindings are all such handlers is
+// never tapped, and these handlers are not reported as dead.
+bool isMenuHandler(std::string_view objectName, std::string_view handlerName);
+
+// The ending's link screen is shown.
+bool atEnding(const Engine& engine);
+
+// The stage (1 to 3) whose picture slot 1..10 shows now; 0 for the empty
+// picture or a picture no stage uses.
+int shownStage(const Engine& engine, int slot);
+// The selected slot, 0 when none.
+int selectedSlot(const Engine& engine);
+
+// Whether the handler is an item use, and, if so, the stage of `slot` it is
+// meant for (0 when the use is not meant for that slot at all).
+bool isItemUse(std::string_view objectName, std::string_view handlerName);
+int meantStage(std::string_view handlerName, int slot);
+
+// A digest of every int field of every component except the selection: a
+// use that was made changes it.
+uint64_t progressDigest(const Engine& engine);
+
+}  // namespace fe::explore

@@ -1,0 +1,348 @@
+#include "platform/Snapshot.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "platform/Engine.h"
+#include "platform/MemoryStore.h"
+
+namespace fe {
+namespace {
+
+std::vector<int32_t> positionsOfSlots(const Engine& engine) {
+  std::vector<int32_t> out;
+  const auto& objects = engine.objects();
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const uint32_t slot = objects[i]->ref().index();
+    if (slot >= out.size()) out.resize(slot + 1, -1);
+    out[slot] = static_cast<int32_t>(i);
+  }
+  return out;
+}
+
+// Plain values only (numbers, pointers, small structs of them).
+template <class T>
+void writeVector(StateWriter& out, const std::vector<T>& v) {
+  out.raw(static_cast<uint32_t>(v.size()));
+  out.bytes(v.data(), v.size() * sizeof(T));
+}
+
+template <class T>
+void readVector(StateReader& in, std::vector<T>& v) {
+  v.resize(in.raw<uint32_t>());
+  in.bytes(v.data(), v.size() * sizeof(T));
+}
+
+void writeField(StateWriter& out, Component& c, const FieldInfo& f) {
+  void* at = f.address(c);
+  switch (f.kind) {
+    case FieldKind::Int: out.raw(*static_cast<int32_t*>(at)); break;
+    case FieldKind::Float: out.raw(*static_cast<float*>(at)); break;
+    case FieldKind::Bool: out.raw(*static_cast<bool*>(at)); break;
+    case FieldKind::String: out.text(*static_cast<std::string*>(at)); break;
+    case FieldKind::OptString: {
+      const auto& s = *static_cast<std::optional<std::string>*>(at);
+      out.raw(s.has_value());
+      if (s) out.text(*s);
+      break;
+    }
+    case FieldKind::Object: out.ref(*static_cast<ObjectRef*>(at)); break;
+    case FieldKind::SpriteRef: out.raw(*static_cast<const Sprite**>(at)); break;
+    case FieldKind::Clip: out.raw(*static_cast<const SoundClip**>(at)); break;
+    case FieldKind::IntArray: writeVector(out, *static_cast<std::vector<int32_t>*>(at)); break;
+    case FieldKind::FloatArray: writeVector(out, *static_cast<std::vector<float>*>(at)); break;
+    case FieldKind::ObjectArray: {
+      const auto& v = *static_cast<std::vector<ObjectRef>*>(at);
+      out.raw(static_cast<uint32_t>(v.size()));
+      for (const ObjectRef& r : v) out.ref(r);
+      break;
+    }
+    case FieldKind::SpriteArray: writeVector(out, *static_cast<std::vector<const Sprite*>*>(at)); break;
+    case FieldKind::ClipArray: writeVector(out, *static_cast<std::vector<const SoundClip*>*>(at)); break;
+  }
+}
+
+void readField(StateReader& in, Component& c, const FieldInfo& f) {
+  void* at = f.address(c);
+  switch (f.kind) {
+    case FieldKind::Int: *static_cast<int32_t*>(at) = in.raw<int32_t>(); break;
+    case FieldKind::Float: *static_cast<float*>(at) = in.raw<float>(); break;
+    case FieldKind::Bool: *static_cast<bool*>(at) = in.raw<bool>(); break;
+    case FieldKind::String: *static_cast<std::string*>(at) = in.text(); break;
+    case FieldKind::OptString: {
+      auto& s = *static_cast<std::optional<std::string>*>(at);
+      if (in.raw<bool>()) s = in.text();
+      else s.reset();
+      break;
+    }
+    case FieldKind::Object: *static_cast<ObjectRef*>(at) = in.ref(); break;
+    case FieldKind::SpriteRef: *static_cast<const Sprite**>(at) = in.raw<const Sprite*>(); break;
+    case FieldKind::Clip: *static_cast<const SoundClip**>(at) = in.raw<const SoundClip*>(); break;
+    case FieldKind::IntArray: readVector(in, *static_cast<std::vector<int32_t>*>(at)); break;
+    case FieldKind::FloatArray: readVector(in, *static_cast<std::vector<float>*>(at)); break;
+    case FieldKind::ObjectArray: {
+      auto& v = *static_cast<std::vector<ObjectRef>*>(at);
+      v.resize(in.raw<uint32_t>());
+      for (ObjectRef& r : v) r = in.ref();
+      break;
+    }
+    case FieldKind::SpriteArray: readVector(in, *static_cast<std::vector<const Sprite*>*>(at)); break;
+    case FieldKind::ClipArray: readVector(in, *static_cast<std::vector<const SoundClip*>*>(at)); break;
+  }
+}
+
+// Where a delayed call's target sits: object position and component index.
+struct CallTarget {
+  int32_t object = -1;
+  int32_t component = -1;
+};
+
+CallTarget targetOf(const Engine::PendingCall& call, const std::vector<int32_t>& positionOfSlot) {
+  const GameObject* owner = call.owner.get();
+  if (!owner) return {};
+  const uint32_t slot = owner->ref().index();
+  CallTarget t;
+  t.object = slot < positionOfSlot.size() ? positionOfSlot[slot] : -1;
+  const auto& comps = owner->components();
+  for (std::size_t k = 0; k < comps.size(); ++k)
+    if (comps[k].get() == call.target) t.component = static_cast<int32_t>(k);
+  return t;
+}
+
+}  // namespace
+
+void StateWriter::ref(const ObjectRef& r) {
+  int32_t position = -1;
+  if (GameObject* o = r.get()) {
+    const uint32_t slot = o->ref().index();
+    if (positionOfSlot_ && slot < positionOfSlot_->size()) position = (*positionOfSlot_)[slot];
+  }
+  raw(position);
+}
+
+ObjectRef StateReader::ref() {
+  const auto position = raw<int32_t>();
+  const auto& objects = engine_->objects();
+  if (position < 0 || static_cast<std::size_t>(position) >= objects.size()) return {};
+  return objects[static_cast<std::size_t>(position)]->ref();
+}
+
+void StateReader::need(std::size_t n) const {
+  if (at_ + n > in_.size()) throw std::runtime_error("snapshot: state ends early");
+}
+
+uint64_t layoutOf(const Engine& engine) {
+  // The layout changes only with a scene load.
+  struct Cached {
+    uint64_t serial = 0, loads = 0, layout = 0;
+  };
+  thread_local Cached cached;
+  if (cached.serial == engine.serial() && cached.loads == engine.sceneLoads()) return cached.layout;
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](std::string_view s) {
+    for (char c : s) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+    h = (h ^ 0xff) * 1099511628211ull;
+  };
+  mix(engine.sceneName());
+  for (const auto& o : engine.objects()) {
+    mix(o->name());
+    mix(o->keptAcrossLoads() ? "k" : "-");
+    for (const auto& c : o->components()) mix(c->componentType().name);
+  }
+  cached = {engine.serial(), engine.sceneLoads(), h};
+  return h;
+}
+
+void Snapshot::writeState(const Engine& engine, StateWriter& out, const IdentityFilter* filter) {
+  const auto& objects = engine.objects();
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    if (filter && i < filter->skipObject.size() && filter->skipObject[i]) continue;
+    const GameObject& o = *objects[i];
+    out.raw(o.activeSelf());
+    out.raw(o.localPosition());
+    out.raw(o.size());
+    out.raw(o.clipsChildren());
+    const Image* image = o.image();
+    out.raw(image != nullptr);
+    if (image) {
+      out.raw(image->sprite);
+      out.raw(image->color);
+    }
+  }
+  for (const auto& o : objects) {
+    for (const auto& c : o->components()) {
+      for (const FieldInfo& f : c->componentType().fields) writeField(out, *c, f);
+      c->saveUnlisted(out);
+    }
+  }
+}
+
+Snapshot Snapshot::capture(const Engine& engine, const MemoryStore* store) {
+  Snapshot s;
+  s.scene_ = engine.sceneName_;
+  s.layout_ = layoutOf(engine);
+  s.frame_ = engine.frame_;
+  s.nextSequence_ = engine.nextSequence_;
+  s.pendingLoad_ = engine.pendingLoad_;
+  const std::vector<int32_t> positions = positionsOfSlots(engine);
+  thread_local std::size_t lastSize = 0;  // states of one game are about the same size
+  s.state_.reserve(lastSize + 256);
+  StateWriter out(s.state_, &positions);
+  writeState(engine, out, nullptr);
+  out.raw(static_cast<uint32_t>(engine.pending_.size()));
+  for (const Engine::PendingCall& call : engine.pending_) {
+    out.raw(targetOf(call, positions));
+    out.raw(call.method);
+    out.raw(call.due);
+    out.raw(call.sequence);
+    out.raw(call.name);
+  }
+  writeVector(out, engine.queuedTaps_);
+  out.finish();
+  lastSize = s.state_.size();
+  if (store) {
+    s.hasStore_ = true;
+    s.store_.reserve(store->entries().size());
+    for (const auto& e : store->entries()) s.store_.emplace_back(e.key, e.value);
+  }
+  return s;
+}
+
+bool Snapshot::restore(Engine& engine, MemoryStore* store) const {
+  if (engine.sceneName_ != scene_ || layoutOf(engine) != layout_) {
+    if (!engine.loadSceneNow(scene_) || layoutOf(engine) != layout_) return false;
+  }
+  StateReader in(state_, &engine);
+  for (const auto& op : engine.objects_) {
+    GameObject& o = *op;
+    o.setActive(in.raw<bool>());
+    o.setLocalPosition(in.raw<Vec3>());
+    o.setSize(in.raw<Vec2>());
+    o.setClipsChildren(in.raw<bool>());
+    if (in.raw<bool>()) {
+      Image image;
+      image.sprite = in.raw<const Sprite*>();
+      image.color = in.raw<Color>();
+      o.setImage(image);
+    }
+  }
+  for (const auto& o : engine.objects_) {
+    for (const auto& c : o->components()) {
+      for (const FieldInfo& f : c->componentType().fields) readField(in, *c, f);
+      c->loadUnlisted(in);
+    }
+  }
+  engine.pending_.clear();
+  const auto calls = in.raw<uint32_t>();
+  for (uint32_t i = 0; i < calls; ++i) {
+    const auto t = in.raw<CallTarget>();
+    Engine::PendingCall call{};
+    call.method = in.raw<void (Component::*)()>();
+    call.due = in.raw<double>();
+    call.sequence = in.raw<uint64_t>();
+    call.name = in.raw<const char*>();
+    if (t.object < 0 || t.component < 0) continue;  // its object was gone already: it would not run
+    GameObject& owner = *engine.objects_[static_cast<std::size_t>(t.object)];
+    call.owner = owner.ref();
+    call.target = owner.components()[static_cast<std::size_t>(t.component)].get();
+    engine.pending_.push_back(call);
+  }
+  readVector(in, engine.queuedTaps_);
+  if (!in.atEnd()) throw std::runtime_error("snapshot: state longer than the engine's");
+  engine.frame_ = frame_;
+  engine.nextSequence_ = nextSequence_;
+  engine.pendingLoad_ = pendingLoad_;
+  if (store && hasStore_) {
+    // Usually the same keys are there already: then only values change.
+    if (store->count() == store_.size()) {
+      for (const auto& [key, value] : store_) store->setInt(key, value);
+      if (store->count() == store_.size()) return true;
+    }
+    store->deleteAll();
+    for (const auto& [key, value] : store_) store->setInt(key, value);
+  }
+  return true;
+}
+
+std::vector<uint8_t> Snapshot::toBytes() const {
+  std::vector<uint8_t> bytes;
+  bytes.reserve(state_.size() + 64 * store_.size() + 128);
+  StateWriter out(bytes);
+  out.text(scene_);
+  out.raw(layout_);
+  out.raw(frame_);
+  out.raw(nextSequence_);
+  out.text(pendingLoad_);
+  out.text(std::string_view(reinterpret_cast<const char*>(state_.data()), state_.size()));
+  out.raw(hasStore_);
+  out.raw(static_cast<uint32_t>(store_.size()));
+  for (const auto& [key, value] : store_) {
+    out.text(key);
+    out.raw(value);
+  }
+  out.finish();
+  return bytes;
+}
+
+Snapshot Snapshot::fromBytes(const std::vector<uint8_t>& bytes) {
+  StateReader in(bytes, nullptr);
+  Snapshot s;
+  s.scene_ = in.text();
+  s.layout_ = in.raw<uint64_t>();
+  s.frame_ = in.raw<int64_t>();
+  s.nextSequence_ = in.raw<uint64_t>();
+  s.pendingLoad_ = in.text();
+  const std::string state = in.text();
+  s.state_.assign(state.begin(), state.end());
+  s.hasStore_ = in.raw<bool>();
+  s.store_.resize(in.raw<uint32_t>());
+  for (auto& [key, value] : s.store_) {
+    key = in.text();
+    value = in.raw<int32_t>();
+  }
+  if (!in.atEnd()) throw std::runtime_error("snapshot: bytes run on past the end");
+  return s;
+}
+
+std::vector<uint8_t> Snapshot::identity(const Engine& engine, const MemoryStore* store,
+                                        const IdentityFilter& filter) {
+  std::vector<uint8_t> bytes;
+  thread_local std::size_t lastSize = 0;
+  bytes.reserve(lastSize + 256);
+  const std::vector<int32_t> positions = positionsOfSlots(engine);
+  StateWriter out(bytes, &positions);
+  out.text(engine.sceneName());
+  out.raw(layoutOf(engine));
+  out.text(engine.pendingLoad_);
+  writeState(engine, out, &filter);
+  // Calls still to run, in the order they will run, with their delay from now.
+  std::vector<const Engine::PendingCall*> calls;
+  for (const Engine::PendingCall& call : engine.pending_)
+    if (!(filter.skipCall && filter.skipCall(call.name))) calls.push_back(&call);
+  std::sort(calls.begin(), calls.end(), [](const auto* a, const auto* b) {
+    return a->due != b->due ? a->due < b->due : a->sequence < b->sequence;
+  });
+  out.raw(static_cast<uint32_t>(calls.size()));
+  for (const Engine::PendingCall* call : calls) {
+    out.raw(targetOf(*call, positions));
+    out.raw(call->method);
+    out.raw(static_cast<int64_t>((call->due - engine.time()) / engine.step() + 0.5));
+  }
+  writeVector(out, engine.queuedTaps_);
+  if (store) {
+    std::vector<std::pair<std::string_view, int32_t>> entries;
+    for (const auto& e : store->entries()) entries.emplace_back(e.key, e.value);
+    std::sort(entries.begin(), entries.end());
+    out.raw(static_cast<uint32_t>(entries.size()));
+    for (const auto& [key, value] : entries) {
+      out.text(key);
+      out.raw(value);
+    }
+  }
+  out.finish();
+  lastSize = bytes.size();
+  return bytes;
+}
+
+}  // namespace fe

@@ -1,0 +1,144 @@
+// Snapshots: the whole state of a running game, copied out of an engine and
+// put back into one, so that the game goes on from there exactly as it would
+// have gone on from the moment of the copy.
+//
+// A snapshot holds, for every object in scene order, whether it is shown, its
+// position, size, clipping and image (sprite and colour); for every component
+// every field of its table and the state it keeps outside the table
+// (Component::saveUnlisted); the pending delayed calls with their due times
+// and order; the clock (frame count, call sequence), a pending scene load and
+// queued taps; and, when given, the entries of a memory store.
+// What it does not hold never changes after a scene is built: names, parents,
+// buttons and their bindings, and the scene assets (sprites and clips are
+// referred to by address, so a snapshot is only put back into an engine
+// built from the same scene library).
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Object.h"
+
+namespace fe {
+
+class Engine;
+class MemoryStore;
+
+// Appends values to a byte string; finish() trims it to what was written.
+// Object handles are written as the object's position in scene order, so they
+// mean the same in another engine.
+class StateWriter {
+ public:
+  explicit StateWriter(std::vector<uint8_t>& out, const std::vector<int32_t>* positionOfSlot = nullptr)
+      : out_(out), at_(out.size()), positionOfSlot_(positionOfSlot) {}
+  template <class T>
+  void raw(const T& v) {
+    bytes(&v, sizeof(T));
+  }
+  void bytes(const void* p, std::size_t n) {
+    if (at_ + n > out_.size()) out_.resize(std::max(2 * out_.size(), at_ + n + 4096));
+    if (n) std::memcpy(out_.data() + at_, p, n);
+    at_ += n;
+  }
+  void text(std::string_view s) {
+    raw(static_cast<uint32_t>(s.size()));
+    bytes(s.data(), s.size());
+  }
+  void ref(const ObjectRef& r);
+  void finish() { out_.resize(at_); }
+
+ private:
+  std::vector<uint8_t>& out_;
+  std::size_t at_;
+  const std::vector<int32_t>* positionOfSlot_;
+};
+
+// Reads back what a StateWriter wrote; a read past the end throws.
+class StateReader {
+ public:
+  StateReader(const std::vector<uint8_t>& in, const Engine* engine) : in_(in), engine_(engine) {}
+  template <class T>
+  T raw() {
+    T v;
+    need(sizeof(T));
+    std::memcpy(&v, in_.data() + at_, sizeof(T));
+    at_ += sizeof(T);
+    return v;
+  }
+  std::string text() {
+    const auto n = raw<uint32_t>();
+    need(n);
+    std::string s(reinterpret_cast<const char*>(in_.data() + at_), n);
+    at_ += n;
+    return s;
+  }
+  void bytes(void* p, std::size_t n) {
+    need(n);
+    if (n) std::memcpy(p, in_.data() + at_, n);
+    at_ += n;
+  }
+  ObjectRef ref();
+  bool atEnd() const { return at_ == in_.size(); }
+
+ private:
+  void need(std::size_t n) const;
+  const std::vector<uint8_t>& in_;
+  const Engine* engine_;
+  std::size_t at_ = 0;
+};
+
+// Which parts of the state an identity leaves out (see stateIdentity).
+struct IdentityFilter {
+  // Objects, by position in scene order, whose own state is left out.
+  std::vector<bool> skipObject;
+  // Delayed calls left out, by name.
+  bool (*skipCall)(const char* name) = nullptr;
+};
+
+class Snapshot {
+ public:
+  // Copies the engine's state (and the store's entries when store is given).
+  static Snapshot capture(const Engine& engine, const MemoryStore* store);
+  // Puts the state back. An engine on another scene first loads the
+  // snapshot's scene. False (and the engine in an unspecified state) when the
+  // engine's objects are not those the snapshot was taken from.
+  bool restore(Engine& engine, MemoryStore* store) const;
+
+  // The snapshot as one byte string and back (for keeping many compactly).
+  std::vector<uint8_t> toBytes() const;
+  static Snapshot fromBytes(const std::vector<uint8_t>& bytes);
+
+  const std::string& sceneName() const { return scene_; }
+  int64_t frame() const { return frame_; }
+  std::size_t bytes() const { return state_.size() + sizeof(*this); }
+  friend bool operator==(const Snapshot&, const Snapshot&) = default;
+
+  // A canonical byte string of the state that decides how the game goes on
+  // from now, for telling states apart: a snapshot's content without the clock
+  // (the game reads no time; pending calls count by their delay from now),
+  // call sequence numbers (only their order counts), store order (the store
+  // is a map), and what the filter leaves out.
+  static std::vector<uint8_t> identity(const Engine& engine, const MemoryStore* store,
+                                       const IdentityFilter& filter);
+
+ private:
+  static void writeState(const Engine& engine, StateWriter& out, const IdentityFilter* filter);
+
+  std::string scene_;
+  uint64_t layout_ = 0;
+  int64_t frame_ = 0;
+  uint64_t nextSequence_ = 0;
+  std::string pendingLoad_;
+  std::vector<uint8_t> state_;
+  bool hasStore_ = false;
+  std::vector<std::pair<std::string, int32_t>> store_;
+};
+
+// A hash of the engine's object layout: names, component types, kept flags.
+uint64_t layoutOf(const Engine& engine);
+
+}  // namespace fe

@@ -1,0 +1,157 @@
+// Snapshots: restore, then run, gives frame for frame what the original run
+// gives: every object, every component field and every store entry.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+#include "platform/Snapshot.h"
+#include "test_support.h"
+
+namespace fe::test {
+namespace {
+
+// Everything visible from outside the snapshot code: objects, every field of
+// every component read through the tables as the console prints them, pending
+// calls and the store.
+std::string dump(HeadlessGame& game) {
+  std::ostringstream out;
+  std::ostringstream ignored;
+  Console console(game, ignored);
+  Engine& e = game.engine();
+  out << e.sceneName() << " t=" << e.frameCount() << "\n";
+  for (const auto& o : e.objects()) {
+    const Vec3 p = o->localPosition();
+    out << o->name() << " " << o->activeSelf() << " " << p.x << "," << p.y << "," << p.z;
+    if (const Image* im = o->image())
+      out << " " << (im->sprite ? im->sprite->name : "-") << " " << im->color.a;
+    out << "\n";
+    for (const auto& c : o->components())
+      for (const FieldInfo& f : c->componentType().fields) {
+        const bool array = f.kind == FieldKind::IntArray || f.kind == FieldKind::FloatArray ||
+                           f.kind == FieldKind::ObjectArray || f.kind == FieldKind::SpriteArray ||
+                           f.kind == FieldKind::ClipArray;
+        if (array || e.find(o->name()).get() != o.get()) continue;
+        out << "  " << f.name << "=" << console.valueOf(o->name() + "." + f.name) << "\n";
+      }
+  }
+  for (const auto& call : e.pendingCalls()) out << "call " << call.name << " " << call.due << "\n";
+  auto& store = static_cast<MemoryStore&>(game.store());
+  for (const auto& [k, v] : store.values()) out << k << "=" << v << "\n";
+  return out.str();
+}
+
+// One step of play: a tap on a random reachable button, then a few frames.
+struct Step {
+  int button;  // index into the reachable buttons, modulo their count
+  int frames;
+};
+
+void play(HeadlessGame& game, const Step& step) {
+  std::ostringstream ignored;
+  Console console(game, ignored);
+  std::vector<GameObject*> buttons;
+  for (const auto& o : game.engine().objects())
+    if (console.reachable(*o)) buttons.push_back(o.get());
+  if (!buttons.empty()) {
+    const Vec2 c = Console::centreOnScreen(*buttons[static_cast<std::size_t>(step.button) % buttons.size()]);
+    game.engine().tap(c.x, c.y);
+  }
+  for (int i = 0; i < step.frames; ++i) game.engine().runFrame();
+}
+
+std::vector<Step> randomSteps(unsigned seed, int count) {
+  std::mt19937 rng(seed);
+  std::vector<Step> steps;
+  for (int i = 0; i < count; ++i)
+    steps.push_back({static_cast<int>(rng() % 1000), static_cast<int>(rng() % 3 == 0 ? rng() % 200 : rng() % 20)});
+  return steps;
+}
+
+TEST(Snapshot, RestoredGameRunsFrameForFrameAsTheOriginal) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    HeadlessGame original(std::make_unique<MemoryStore>(), testScenes());
+    original.engine().loadSceneNow("TitleScene");
+    const std::vector<Step> steps = randomSteps(seed, 400);
+    std::size_t next = 0;
+    auto& originalStore = static_cast<MemoryStore&>(original.store());
+    // Snapshots at several moments, one of them on the title, the others in
+    // the middle of whatever sequences the taps started.
+    for (std::size_t at : {3u, 60u, 200u}) {
+      while (next < at) play(original, steps[next++]);
+      const Snapshot snap = Snapshot::capture(original.engine(), &originalStore);
+      HeadlessGame copy(std::make_unique<MemoryStore>(), testScenes());
+      ASSERT_TRUE(snap.restore(copy.engine(), &static_cast<MemoryStore&>(copy.store())));
+      ASSERT_EQ(dump(copy), dump(original)) << "seed " << seed << " step " << at;
+      for (std::size_t k = next; k < next + 12 && k < steps.size(); ++k) {
+        Step step = steps[k];
+        const int frames = step.frames;
+        step.frames = 0;
+        play(original, step);
+        play(copy, step);
+        for (int f = 0; f < frames; ++f) {
+          original.engine().runFrame();
+          copy.engine().runFrame();
+          ASSERT_EQ(dump(copy), dump(original)) << "seed " << seed << " step " << k << " frame " << f;
+        }
+      }
+      // Back to the moment of the snapshot in the original engine itself. A
+      // scene change in between may have kept objects the snapshot lacks:
+      // then the restore says so instead of guessing.
+      const Snapshot later = Snapshot::capture(original.engine(), &originalStore);
+      const bool sceneChanged = original.engine().sceneName() != snap.sceneName();
+      if (!snap.restore(original.engine(), &originalStore)) {
+        EXPECT_TRUE(sceneChanged);
+        break;
+      }
+      EXPECT_EQ(Snapshot::capture(original.engine(), &originalStore), snap);
+      ASSERT_TRUE(later.restore(original.engine(), &originalStore));
+      EXPECT_EQ(Snapshot::capture(original.engine(), &originalStore), later);
+    }
+  }
+}
+
+TEST(Snapshot, CarriesPendingCallsAndStateOutsideTheTables) {
+  HeadlessGame game(std::make_unique<MemoryStore>(), testScenes());
+  auto& store = static_cast<MemoryStore&>(game.store());
+  game.engine().loadSceneNow("TitleScene");
+  for (int i = 0; i < 30; ++i) game.engine().runFrame();  // the opening cover fades (state outside its table)
+  const Snapshot snap = Snapshot::capture(game.engine(), &store);
+  const std::string before = dump(game);
+  const std::size_t pending = game.engine().pendingCalls().size();
+  ASSERT_GT(pending, 0u);
+  for (int i = 0; i < 600; ++i) game.engine().runFrame();
+  store.setInt("KEY_EXTRA", 5);
+  ASSERT_TRUE(snap.restore(game.engine(), &store));
+  EXPECT_EQ(dump(game), before);
+  EXPECT_EQ(game.engine().pendingCalls().size(), pending);
+  EXPECT_FALSE(store.contains("KEY_EXTRA"));
+  // The cover goes on fading from where it was: same alpha as a run that never stopped.
+  HeadlessGame straight(std::make_unique<MemoryStore>(), testScenes());
+  straight.engine().loadSceneNow("TitleScene");
+  for (int i = 0; i < 60; ++i) straight.engine().runFrame();
+  for (int i = 0; i < 30; ++i) game.engine().runFrame();
+  EXPECT_EQ(dump(game), dump(straight));
+}
+
+TEST(Snapshot, IdentityIgnoresTheClockButNotTheState) {
+  HeadlessGame game(std::make_unique<MemoryStore>(), testScenes());
+  auto& store = static_cast<MemoryStore&>(game.store());
+  game.engine().loadSceneNow("TitleScene");
+  for (int i = 0; i < 400; ++i) game.engine().runFrame();  // the opening cover has faded
+  const IdentityFilter keepAll;
+  IdentityFilter noCalls;
+  noCalls.skipCall = [](const char*) { return true; };
+  const auto rest = Snapshot::identity(game.engine(), &store, keepAll);
+  for (int i = 0; i < 7; ++i) game.engine().runFrame();
+  EXPECT_EQ(Snapshot::identity(game.engine(), &store, keepAll), rest) << "an idle frame changes only the clock";
+  store.setInt("KEY_T1OPEN", 1);
+  EXPECT_NE(Snapshot::identity(game.engine(), &store, keepAll), rest);
+  store.deleteAll();
+  EXPECT_EQ(Snapshot::identity(game.engine(), &store, keepAll), rest);
+  game.engine().tap(360, 820);  // new game: its cover and the scene change are pending calls
+  EXPECT_NE(Snapshot::identity(game.engine(), &store, keepAll), Snapshot::identity(game.engine(), &store, noCalls));
+}
+
+}  // namespace
+}  // namespace fe::test

@@ -1,0 +1,200 @@
+// festival-explore on small fixtures whose faults are known (each an overlay
+// in tests/data/explore_* over the game's scenes: a blocker covers the game's
+// buttons and a few buttons of its own make a tiny game), and its reproducing
+// scripts replayed by festival-console.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "console_process.h"
+#include "explore/Explorer.h"
+
+namespace fe::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ExploreRun {
+  int status = -1;
+  std::string out, err;
+};
+
+ExploreRun runExplore(const fs::path& work, const std::string& options) {
+  const fs::path out = work / "explore.out", err = work / "explore.err";
+  const std::string cmd = std::string(FE_EXPLORE_PATH) + " " + options + " >" + out.string() + " 2>" + err.string();
+  const int raw = std::system(cmd.c_str());
+  auto slurp = [](const fs::path& p) {
+    std::ostringstream os;
+    os << std::ifstream(p).rdbuf();
+    return os.str();
+  };
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+}
+
+// A folder with the game's data and the fixture's overlay on its game scene.
+fs::path fixtureData(const std::string& fixture) {
+  const fs::path dir = fs::temp_directory_path() / ("fe_explore_" + fixture + "_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::copy(FE_TEST_DATA_DIR, dir / "data", fs::copy_options::recursive);
+  fs::copy_file(fs::path(FE_TEST_SOURCE_DIR) / "data" / fixture / "99_fixture.json",
+                dir / "data" / "scenes" / "GameScene" / "99_fixture.json");
+  return dir;
+}
+
+struct Finding {
+  std::string kind;  // "stuck" or "trap"
+  std::string script;
+};
+
+// The "# stuck: state N" / "# trap: state N" blocks of the output.
+std::vector<Finding> findingsOf(const std::string& out) {
+  std::vector<Finding> found;
+  std::istringstream in(out);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("# stuck: ", 0) == 0 || line.rfind("# trap: ", 0) == 0) {
+      found.push_back({line.substr(2, line.find(':') - 2), ""});
+    } else if (!found.empty() && !line.empty() && line.rfind("states ", 0) != 0) {
+      found.back().script += line + "\n";
+    } else if (line.rfind("states ", 0) == 0) {
+      break;
+    }
+  }
+  return found;
+}
+
+std::string summaryOf(const std::string& out) {
+  std::istringstream in(out);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("states ", 0) == 0) return line;
+  return "";
+}
+
+// Replays a finding's script as its author would: each part between quit
+// lines in a new festival-console on one store file; `check` is appended to
+// the last part and what it prints is returned.
+std::string replay(const fs::path& dir, const std::string& script, const std::string& check) {
+  std::vector<std::string> parts(1);
+  std::istringstream in(script);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line == explore::kQuitLine) parts.emplace_back();
+    else parts.back() += line + "\n";
+  }
+  // A finding on the title (just after a quit) is checked where continuing leads.
+  if (std::count(parts.back().begin(), parts.back().end(), '\n') == 2) parts.back() += "tapon ContinueButton\nwait 6\n";
+  parts.back() += check;
+  const fs::path store = dir / "replay.db";
+  fs::remove(store);
+  std::string out;
+  for (const std::string& part : parts) {
+    const ConsoleRun run = runConsole(dir, "--data " + (dir / "data").string() + " --store " + store.string(), part);
+    EXPECT_EQ(run.status, 0) << run.err << "\n" << part;
+    out = run.out;
+  }
+  return out;
+}
+
+bool reachable(const std::string& buttons, const std::string& name) {
+  return buttons.find("\n" + name + " ") != std::string::npos || buttons.rfind(name + " ", 0) == 0;
+}
+
+struct FixtureCase {
+  const char* fixture;
+  std::size_t stuck, traps;  // how many of each the fixture must show at least (0: none at all)
+  bool needsQuitInSequence;  // every finding passes through a quit in the middle of a sequence
+  const char* check;         // console lines run after each finding's script
+  const char* expected;      // what they print
+};
+
+void PrintTo(const FixtureCase& c, std::ostream* os) { *os << c.fixture; }
+
+class ExploreFixture : public ::testing::TestWithParam<FixtureCase> {};
+
+TEST_P(ExploreFixture, FindsTheKnownFaultWithAScriptThatReproducesIt) {
+  const FixtureCase& c = GetParam();
+  const fs::path dir = fixtureData(c.fixture);
+  const ExploreRun run = runExplore(dir, "--data " + (dir / "data").string() + " --threads 2");
+  ASSERT_EQ(run.status, 1) << run.err;
+  const std::string summary = summaryOf(run.out);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(summary, m,
+                               std::regex(R"(states (\d+) transitions (\d+) exhausted yes stuck (\d+) traps (\d+) dead (\d+) seconds \d+\.\d)")))
+      << summary;
+  const std::vector<Finding> findings = findingsOf(run.out);
+  std::size_t stuck = 0, traps = 0;
+  for (const Finding& f : findings) (f.kind == "stuck" ? stuck : traps)++;
+  EXPECT_EQ(std::to_string(stuck), m[3].str());
+  EXPECT_EQ(std::to_string(traps), m[4].str());
+  if (c.stuck) EXPECT_GE(stuck, c.stuck); else EXPECT_EQ(stuck, 0u);
+  if (c.traps) EXPECT_GE(traps, c.traps); else EXPECT_EQ(traps, 0u);
+  EXPECT_NE(run.err.find("explore: level"), std::string::npos) << "progress on standard error: " << run.err;
+  for (const Finding& f : findings) {
+    if (c.needsQuitInSequence) {
+      // A quit right after the pry's tap, before its sequence ended.
+      EXPECT_TRUE(std::regex_search(f.script, std::regex("tapon Pry\nframes \\d+\n# ---- quit")))
+          << f.script;
+    }
+    EXPECT_EQ(replay(dir, f.script, c.check), c.expected) << f.kind << "\n" << f.script;
+  }
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, ExploreFixture,
+    ::testing::Values(
+        // The knob used on the lamp before the door that needs it.
+        FixtureCase{"explore_softlock", 2, 0, false, "get ItemManager.tama5_In\nget MoveManager.door\n", "1\n0\n"},
+        // The token taken before the knob's use: slot 9 shows it, the lamp is not lit yet.
+        FixtureCase{"explore_trap", 0, 2, false, "get ItemManager.haveItem19\nget ItemManager.tama5_In\n", "1\n0\n"},
+        // The tile taken at the pry and the game ended before the flap was recorded open.
+        FixtureCase{"explore_quit", 2, 0, true, "get ItemManager.haveItem8\nget ItemManager.tama2_In\n", "1\n0\n"}),
+    [](const auto& info) { return std::string(info.param.fixture).substr(8); });
+
+TEST(Explore, StuckStatesAreThoseWithoutTheDoor) {
+  // In the soft-lock fixture, the states the explorer calls stuck are exactly
+  // those where the lamp is lit; the door is never reachable in any of them.
+  const fs::path dir = fixtureData("explore_softlock");
+  const ExploreRun run = runExplore(dir, "--data " + (dir / "data").string() + " --threads 3");
+  for (const Finding& f : findingsOf(run.out)) {
+    const std::string buttons = replay(dir, f.script, "buttons\nget ItemManager.item_Flame_Set\n");
+    EXPECT_FALSE(reachable(buttons, "Door")) << buttons;
+  }
+  fs::remove_all(dir);
+}
+
+TEST(Explore, BoundedRunOnTheGameIsNotExhausted) {
+  const fs::path dir = fs::temp_directory_path();
+  const ExploreRun run = runExplore(dir, "--data " + std::string(FE_TEST_DATA_DIR) + " --threads 2 --max-states 300");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(std::regex_match(summaryOf(run.out),
+                               std::regex(R"(states 300 transitions \d+ exhausted no stuck 0 traps 0 dead \d+ seconds \d+\.\d)")))
+      << run.out;
+  // The summary line is followed by the dead handlers only.
+  const std::string tail = run.out.substr(run.out.find("\nstates ") + 1);
+  std::istringstream in(tail);
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) EXPECT_TRUE(std::regex_match(line, std::regex(R"(\w+\.\w+)"))) << line;
+}
+
+TEST(Explore, BadArgumentsAndDataExitWithTwo) {
+  const fs::path dir = fs::temp_directory_path();
+  for (const char* args : {"--threads 0", "--threads x", "--max-states -3", "--max-states", "--frobnicate",
+                           "--data /nonexistent/festival"}) {
+    const ExploreRun run = runExplore(dir, args);
+    EXPECT_EQ(run.status, 2) << args;
+    EXPECT_NE(run.err.find("error"), std::string::npos) << args << ": " << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace fe::test
