@@ -1,0 +1,629 @@
+// Every view drawn as what it is, checked as data and on the headless
+// rendering: over every view of a new game and every settled state the
+// committed playthrough passes through, each tap area lies on the drawing it
+// names, captions are one per view and unique, a tap that leads to a view
+// names that view's head noun, state pictures stay inside the part of the art
+// they replace and out of the caption band, and shown texts fit their boxes,
+// never cross each other and stand out from what lies behind them.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/MoveManager.h"
+#include "loader/SceneLoader.h"
+#include "sdl/Font.h"
+#include "sdl/Offscreen.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace fe;
+namespace fs = std::filesystem;
+
+// Views whose art is not redrawn yet, with what is still wrong there; the
+// per-view rules skip them (captions stay unique everywhere). A view listed
+// here that passes every rule is reported, so the list only shrinks.
+const std::map<std::string, const char*> kNotYetRedrawn = {
+    {"DAIZA", "state pictures pasted over, tap areas not on named drawings"},
+    {"DANGO", "labels that do not name their view, tap areas not on named drawings"},
+    {"DESK", "a glow over the caption band, labels that do not name their view, state pictures pasted over, tap areas not on named drawings"},
+    {"DESKUP", "labels that do not name their view, tap areas not on named drawings"},
+    {"DRIVA", "labels that do not name their view, tap areas not on named drawings"},
+    {"DRIVAOPEN1", "faint text, labels that do not name their view, state pictures pasted over, tap areas not on named drawings"},
+    {"DRIVAOPEN2", "faint text, state pictures pasted over"},
+    {"DRIVAUP", "tap areas not on named drawings"},
+    {"E", "a glow over the caption band, labels that do not name their view, state pictures pasted over, tap areas not on named drawings"},
+    {"EOPEN", "tap areas not on named drawings"},
+    {"EURA", "labels that do not name their view, tap areas not on named drawings"},
+    {"GATYA", "faint text, labels that do not name their view, state pictures pasted over, tap areas not on named drawings, texts that cross"},
+    {"HANDLEPASS", "state pictures pasted over, tap areas not on named drawings"},
+    {"HANDLEPASSOPEN", "state pictures pasted over"},
+    {"HEYA", "a glow over the caption band, faint text, labels that do not name their view, state pictures pasted over, tap areas not on named drawings"},
+    {"HIMOHAKO", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross"},
+    {"HIMOHAKOOPEN", "state pictures pasted over"},
+    {"ISU2", "labels that do not name their view, state pictures pasted over, tap areas not on named drawings"},
+    {"ISUPASS", "tap areas not on named drawings"},
+    {"ISUPASSOPEN", "state pictures pasted over"},
+    {"ISUUP", "state pictures pasted over"},
+    {"KAWA", "faint text, labels that do not name their view, state pictures pasted over, tap areas not on named drawings"},
+    {"KAWAUP", "state pictures pasted over"},
+    {"KEIDAI", "labels that do not name their view, tap areas not on named drawings"},
+    {"KEIDAI2", "state pictures pasted over, tap areas not on named drawings"},
+    {"KOKESI", "tap areas not on named drawings"},
+    {"KOKESIUP", "a glow over the caption band, faint text, state pictures pasted over, texts that cross"},
+    {"KOYA", "labels that do not name their view, tap areas not on named drawings"},
+    {"LASTPASS", "texts that cross"},
+    {"LASTPASSOPEN", "state pictures pasted over"},
+    {"MATO", "faint text, state pictures pasted over, texts that cross"},
+    {"MATOPASSOPEN", "state pictures pasted over"},
+    {"MIAGE", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross"},
+    {"MIGI", "a glow over the caption band, labels that do not name their view, state pictures pasted over, tap areas not on named drawings"},
+    {"MONHIKI", "labels that do not name their view, state pictures pasted over, tap areas not on named drawings"},
+    {"NAKATOUROU", "faint text, state pictures pasted over, tap areas not on named drawings"},
+    {"NAKATOUROUNAKA", "state pictures pasted over"},
+    {"NAKATOUROUPASS", "state pictures pasted over, tap areas not on named drawings, texts that cross"},
+    {"NAKATOUROUPASSOPEN", "state pictures pasted over"},
+    {"NAKATOUROUPASSUP", "faint text, state pictures pasted over, texts that cross"},
+    {"NEKO1", "faint text, state pictures pasted over"},
+    {"NEKO2", "state pictures pasted over"},
+    {"NIDAN", "tap areas not on named drawings"},
+    {"NIDANUEOPEN", "state pictures pasted over"},
+    {"NIDANUEPASS", "texts that cross"},
+    {"OMEN", "state pictures pasted over"},
+    {"OMIKUZI", "faint text"},
+    {"OMOTYA", "faint text, state pictures pasted over, texts that cross"},
+    {"OMOTYAOPEN", "texts that cross"},
+    {"ORBHAKO", "state pictures pasted over"},
+    {"ORBHAKOOPEN", "state pictures pasted over"},
+    {"PANELPASS", "faint text"},
+    {"PANELPASSOPEN", "state pictures pasted over"},
+    {"RENTI", "state pictures pasted over"},
+    {"RENTIOPEN", "state pictures pasted over"},
+    {"TATAMI", "a glow over the caption band, faint text, state pictures pasted over, tap areas not on named drawings"},
+    {"TATAMIOPEN1", "labels that do not name their view, tap areas not on named drawings"},
+    {"TATAMIOPEN2", "labels that do not name their view, tap areas not on named drawings"},
+    {"TATAMIOPEN4", "faint text, state pictures pasted over"},
+    {"TOUROU", "labels that do not name their view, state pictures pasted over, tap areas not on named drawings"},
+    {"TOUROUNEZI", "state pictures pasted over"},
+    {"TOUROUOPEN", "faint text, state pictures pasted over"},
+    {"TUBO", "state pictures pasted over, tap areas not on named drawings"},
+    {"TUBOUP", "state pictures pasted over"},
+    {"WAGASIPASS", "faint text"},
+    {"WAGASIPASSOPEN", "state pictures pasted over"},
+    {"WATAPASS", "labels that do not name their view, state pictures pasted over, tap areas not on named drawings"},
+    {"WATAPASSOPEN", "state pictures pasted over"},
+    {"WATAPASSUP", "faint text, state pictures pasted over, texts that cross"},
+    {"YANE", "state pictures pasted over"},
+    {"YATAI1", "labels that do not name their view, tap areas not on named drawings"},
+    {"YATAI2", "labels that do not name their view, state pictures pasted over, tap areas not on named drawings"},
+    {"YATAI3", "labels that do not name their view, tap areas not on named drawings"},
+    {"YATAI4", "labels that do not name their view, tap areas not on named drawings"},
+    {"YATAI5", "labels that do not name their view, state pictures pasted over, tap areas not on named drawings"},
+    {"YATAI6", "labels that do not name their view, state pictures pasted over, tap areas not on named drawings, texts that cross"},
+    {"YATAI7", "labels that do not name their view, tap areas not on named drawings"},
+    {"YATAI8", "labels that do not name their view, state pictures pasted over, tap areas not on named drawings, texts that cross"},
+    {"YO", "labels that do not name their view, tap areas not on named drawings"},
+    {"YO3", "state pictures pasted over"},
+    {"YOKOPASS", "labels that do not name their view, tap areas not on named drawings"},
+    {"YOKOPASSOPEN", "tap areas not on named drawings"},
+    {"YUNOMI", "state pictures pasted over"},
+};
+
+constexpr float kCaptionBand = 44;  // sprite units from the top of a view's picture
+constexpr float kViewW = 700, kViewH = 600;
+
+struct Rect {
+  float l = 0, t = 0, r = 0, b = 0;  // screen-like: y grows downwards
+  float w() const { return r - l; }
+  float h() const { return b - t; }
+  float area() const { return std::max(0.0f, w()) * std::max(0.0f, h()); }
+  bool contains(float x, float y) const { return x >= l && x <= r && y >= t && y <= b; }
+  Rect meet(const Rect& o) const { return {std::max(l, o.l), std::max(t, o.t), std::min(r, o.r), std::min(b, o.b)}; }
+  bool inside(const Rect& o, float slack) const {
+    return l >= o.l - slack && t >= o.t - slack && r <= o.r + slack && b <= o.b + slack;
+  }
+};
+
+std::string show(const Rect& r) {
+  std::ostringstream s;
+  s << "[" << std::lround(r.l) << "," << std::lround(r.t) << " " << std::lround(r.w()) << "x" << std::lround(r.h())
+    << "]";
+  return s.str();
+}
+
+// An object's box on the 720 x 1280 screen.
+Rect screenBox(const GameObject& o) {
+  Vec2 size = o.size();
+  if (size.x == 0 && size.y == 0 && o.image() && o.image()->sprite) size = {o.image()->sprite->w, o.image()->sprite->h};
+  const Vec3 p = o.worldPosition();
+  return {p.x - size.x / 2 + kScreenWidth / 2, kScreenHeight / 2 - (p.y + size.y / 2),
+          p.x + size.x / 2 + kScreenWidth / 2, kScreenHeight / 2 - (p.y - size.y / 2)};
+}
+
+Rect shapeBounds(const Shape& s) {
+  if (s.kind != Shape::Kind::Polygon && s.kind != Shape::Kind::Line) return {s.x, s.y, s.x + s.w, s.y + s.h};
+  Rect r{1e9f, 1e9f, -1e9f, -1e9f};
+  const float pad = s.kind == Shape::Kind::Line ? s.thickness / 2 : 0;
+  for (const Vec2& p : s.points)
+    r = {std::min(r.l, p.x - pad), std::min(r.t, p.y - pad), std::max(r.r, p.x + pad), std::max(r.b, p.y + pad)};
+  return r;
+}
+
+// A rectangle in a sprite's units, placed where the object shows the sprite.
+Rect onScreen(const GameObject& o, const Rect& inSprite) {
+  const Rect box = screenBox(o);
+  const Sprite& sp = *o.image()->sprite;
+  const float kx = sp.w > 0 ? box.w() / sp.w : 1, ky = sp.h > 0 ? box.h() / sp.h : 1;
+  return {box.l + inSprite.l * kx, box.t + inSprite.t * ky, box.l + inSprite.r * kx, box.t + inSprite.b * ky};
+}
+
+Rect partBounds(const Sprite& sp, const Sprite::Part& part) {
+  Rect r{1e9f, 1e9f, -1e9f, -1e9f};
+  for (std::size_t i = part.first; i < part.first + part.count; ++i) {
+    const Rect b = shapeBounds(sp.shapes[i]);
+    r = {std::min(r.l, b.l), std::min(r.t, b.t), std::max(r.r, b.r), std::max(r.b, b.b)};
+  }
+  return r;
+}
+
+// Where a sprite's shapes draw, in its own units (an empty rectangle when nothing shows).
+Rect inkBounds(const Sprite& sp) {
+  Rect r{1e9f, 1e9f, -1e9f, -1e9f};
+  for (const Shape& s : sp.shapes) {
+    if (s.color.a == 0) continue;
+    const Rect b = shapeBounds(s);
+    r = {std::min(r.l, b.l), std::min(r.t, b.t), std::max(r.r, b.r), std::max(r.b, b.b)};
+  }
+  return r.l > r.r ? Rect{} : r;
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string textOf(const Sprite* sp) {
+  std::string t;
+  if (sp)
+    for (const Shape& s : sp->shapes)
+      if (s.kind == Shape::Kind::Text) t += (t.empty() ? "" : " ") + s.text;
+  return t;
+}
+
+// The caption's head noun: the last word before a comma or a bracket
+// ("Sweets plate, left" -> "plate", "Open crate" -> "crate").
+std::string headNoun(const std::string& caption) {
+  std::string head = caption.substr(0, caption.find_first_of(",(:"));
+  while (!head.empty() && head.back() == ' ') head.pop_back();
+  return lower(head.substr(head.find_last_of(' ') == std::string::npos ? 0 : head.find_last_of(' ') + 1));
+}
+
+bool isLabelPlate(const GameObject& o) {
+  return o.image() && o.image()->sprite && o.image()->sprite->name.rfind("hot_", 0) == 0;
+}
+
+bool isStatePicture(const GameObject& o) {
+  return o.image() && o.image()->sprite && o.image()->sprite->name.rfind("wo_", 0) == 0;
+}
+
+double luminance(double r, double g, double b) {
+  auto lin = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+  return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+
+double contrast(double la, double lb) { return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05); }
+
+// What the checks found, by rule; each entry starts with the view's name.
+struct Findings {
+  std::map<std::string, std::set<std::string>> byRule;
+  void add(const std::string& rule, const std::string& view, const std::string& what) {
+    byRule[rule].insert(view + ": " + what);
+  }
+};
+
+struct Counts {
+  std::set<std::string> views, tapAreas, texts, statePictures;
+  int states = 0;
+};
+
+class ArtCheck {
+ public:
+  ArtCheck() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    font_ = std::make_unique<sdl::Font>(renderer_, sdl::kDefaultFontPath);
+    camera_ = std::make_unique<sdl::OffscreenRenderer>();
+    const SceneData& data = *test::testScenes()->scene("GameScene");
+    for (const ObjectData& od : data.objects)
+      if (!od.covers.empty()) covers_[od.name] = od.covers;
+  }
+  ~ArtCheck() {
+    camera_.reset();
+    font_.reset();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  ArtCheck(const ArtCheck&) = delete;
+  ArtCheck& operator=(const ArtCheck&) = delete;
+
+  bool fontReady() const { return font_->hasGlyphs(); }
+
+  // Checks the view the game shows now.
+  void check(HeadlessGame& game, const std::string& view) {
+    Engine& e = game.engine();
+    const GameObject* viewObject = e.find("View_" + view).get();
+    if (!viewObject) return;
+    const Rect viewBox = screenBox(*viewObject);
+    const GameObject* area = e.find("ViewArea").get();
+    std::vector<const GameObject*> drawn;  // in drawing order, the view's own picture first
+    bool seen = false;
+    for (const auto& o : e.objects()) {
+      if (o.get() == viewObject) seen = true;
+      if (!seen || !o->activeInHierarchy()) continue;
+      bool underArea = false;
+      for (const GameObject* a = o.get(); a && !underArea; a = a->parent().get()) underArea = a == area;
+      bool otherView = false;
+      for (const GameObject* a = o.get(); a && !otherView; a = a->parent().get())
+        otherView = a != viewObject && a->name().rfind("View_", 0) == 0;
+      if (!underArea || otherView || screenBox(*o).meet(viewBox).area() <= 0) continue;
+      if (o->image() || o->button()) drawn.push_back(o.get());
+    }
+    for (const GameObject* o : drawn)  // a fade still running: not a settled state
+      if (o->image() && o->image()->sprite && o->image()->sprite->name.rfind("fade", 0) == 0 &&
+          o->image()->sprite->name.find("_0") == std::string::npos)
+        return;
+    std::string signature = view;
+    for (const GameObject* o : drawn)
+      signature += "|" + o->name() + ":" + (o->image() && o->image()->sprite ? o->image()->sprite->name : "");
+    if (!signatures_.insert(signature).second) return;
+    ++counts.states;
+    counts.views.insert(view);
+    Console console(game, std::cout);
+    const Rect band{viewBox.l, viewBox.t, viewBox.r, viewBox.t + kCaptionBand};
+
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      const GameObject& o = *drawn[i];
+      // Tap areas: a label plate (or a bare button) stands for a named part of the art beneath.
+      if (o.button() && console.reachable(o) && (isLabelPlate(o) || !o.image() || !o.image()->sprite)) {
+        counts.tapAreas.insert(o.name());
+        const Rect tap = screenBox(o);
+        auto named = covers_.find(o.name());
+        if (named == covers_.end()) {
+          findings.add("tap area names its drawing", view, o.name() + " names no part of the art");
+        } else if (std::optional<Rect> part = findPart(drawn, i, named->second)) {
+          const bool centred = tap.contains((part->l + part->r) / 2, (part->t + part->b) / 2);
+          const bool overlaps = tap.meet(*part).area() >= 0.5f * part->area();
+          if ((!centred || !overlaps))
+            findings.add("tap area on its drawing", view,
+                         o.name() + " " + show(tap) + " misses part '" + named->second + "' " + show(*part));
+        } else {
+          findings.add("tap area names its drawing", view,
+                       o.name() + " names part '" + named->second + "', which nothing beneath draws");
+        }
+      }
+      if (!o.image() || !o.image()->sprite || o.image()->color.a == 0 || i == 0) continue;
+      const Rect ink = onScreen(o, inkBounds(*o.image()->sprite));
+      const Rect box = ink.meet(viewBox);
+      if (box.area() > 0 && box.meet(band).area() > 0.5f)
+        findings.add("caption band unchanged", view, o.name() + " " + show(box) + " reaches the caption band");
+      if (isStatePicture(o)) {
+        counts.statePictures.insert(o.image()->sprite->name);
+        const std::string& replaces = o.image()->sprite->replaces;
+        if (replaces.empty()) {
+
+            findings.add("state picture names its region", view, o.image()->sprite->name + " names no region");
+        } else if (std::optional<Rect> part = findPart(drawn, i, replaces)) {
+          if (!ink.inside(*part, 1.5f))
+            findings.add("state picture inside its region", view,
+                         o.image()->sprite->name + " " + show(ink) + " leaves '" + replaces + "' " +
+                             show(*part));
+        } else {
+          findings.add("state picture names its region", view,
+                       o.image()->sprite->name + " replaces '" + replaces + "', which nothing beneath draws");
+        }
+      }
+    }
+    checkTexts(game, view, drawn, viewBox);
+  }
+
+  // Captions: exactly one text in each view picture's caption band, unique over the views.
+  void checkCaptions(const SceneData& data) {
+    std::map<std::string, std::string> captionOwner;
+    for (const ObjectData& od : data.objects) {
+      if (od.name.rfind("View_", 0) != 0 || od.parent != "ViewCanvas") continue;
+      const std::string view = od.name.substr(5);
+      std::vector<std::string> texts;
+      if (od.image && od.image->sprite)
+        for (const Shape& s : od.image->sprite->shapes)
+          if (s.kind == Shape::Kind::Text && s.y < kCaptionBand) texts.push_back(s.text);
+      if (texts.size() != 1) {
+        findings.add("one caption per view", view, std::to_string(texts.size()) + " texts in the caption band");
+        continue;
+      }
+      captions[view] = texts[0];
+      auto [it, fresh] = captionOwner.emplace(texts[0], view);
+      if (!fresh) findings.add("captions unique", view, "\"" + texts[0] + "\" is also " + it->second + "'s caption");
+    }
+  }
+
+  // A tap that led from one view to another: its label names the new view.
+  void checkLeadsTo(const GameObject& tapped, const std::string& from, const std::string& to) {
+    if (!isLabelPlate(tapped) || from == to || !captions.count(to)) return;
+    const std::string label = textOf(tapped.image()->sprite), noun = headNoun(captions[to]);
+    ++leads;
+    std::string stem = noun;
+    if (stem.size() > 3 && stem.back() == 's') stem.pop_back();
+    if (lower(label).find(stem) == std::string::npos)
+      findings.add("label names the view it leads to", from,
+                   tapped.name() + " \"" + label + "\" leads to " + to + " \"" + captions[to] + "\" (head noun \"" +
+                       noun + "\")");
+  }
+
+  Findings findings;
+  Counts counts;
+  std::map<std::string, std::string> captions;
+  int leads = 0;
+
+ private:
+  // The named part in the pictures drawn beneath drawn[upTo], topmost first.
+  std::optional<Rect> findPart(const std::vector<const GameObject*>& drawn, std::size_t upTo,
+                               const std::string& name) const {
+    for (std::size_t j = upTo; j-- > 0;) {
+      const GameObject& o = *drawn[j];
+      if (!o.image() || !o.image()->sprite) continue;
+      for (const Sprite::Part& p : o.image()->sprite->parts)
+        if (p.name == name) return onScreen(o, partBounds(*o.image()->sprite, p));
+    }
+    return std::nullopt;
+  }
+
+  struct ShownText {
+    std::string owner;
+    const Shape* shape;
+    Rect box, ink;
+    double size;
+  };
+
+  // Where the renderer puts a text's glyphs: its width from the font, its height from the font's metrics.
+  Rect inkOf(const Shape& s, const Rect& box, double scale) const {
+    const float size = static_cast<float>(s.fontSize * scale);
+    float width = 0, widest = 0;
+    int lines = 1;
+    for (unsigned char c : s.text) {
+      if (c == '\n') {
+        widest = std::max(widest, width), width = 0, ++lines;
+        continue;
+      }
+      if ((c & 0xC0) == 0x80) continue;  // continuation bytes of UTF-8
+      if (const sdl::Font::Glyph* g = font_->glyph(c < 0x80 ? c : '?', size)) width += g->advance * size;
+    }
+    widest = std::max(widest, width);
+    const float lineHeight = (font_->ascent() - font_->descent() + font_->lineGap()) * size;
+    const float height = (font_->ascent() - font_->descent()) * size + static_cast<float>(lines - 1) * lineHeight;
+    float left = box.l;
+    if (s.align == Shape::Align::Center) left += (box.w() - widest) / 2;
+    else if (s.align == Shape::Align::Right) left += box.w() - widest;
+    const float top = box.t + (box.h() - height) / 2;
+    return {left, top, left + widest, top + height};
+  }
+
+  void checkTexts(HeadlessGame& game, const std::string& view, const std::vector<const GameObject*>& drawn,
+                  const Rect& viewBox) {
+    std::vector<ShownText> texts;
+    for (const GameObject* o : drawn) {
+      if (!o->image() || !o->image()->sprite || o->image()->color.a == 0) continue;
+      const Sprite& sp = *o->image()->sprite;
+      const double scale = sp.h > 0 ? screenBox(*o).h() / sp.h : 1;
+      for (const Shape& s : sp.shapes) {
+        if (s.kind != Shape::Kind::Text || s.text.empty() || s.color.a == 0) continue;
+        const Rect box = onScreen(*o, {s.x, s.y, s.x + s.w, s.y + s.h});
+        if (box.meet(viewBox).area() <= 0) continue;
+        texts.push_back({o->name(), &s, box, inkOf(s, box, scale), s.fontSize * scale});
+      }
+    }
+    for (const ShownText& t : texts) counts.texts.insert(t.owner + ":" + t.shape->text);
+    for (const ShownText& t : texts)
+      if (t.ink.w() > t.box.w() + 1 || t.ink.h() > t.box.h() + 1)
+        findings.add("text fits its box", view,
+                     "\"" + t.shape->text + "\" (" + t.owner + ") needs " + show(t.ink) + " in " + show(t.box));
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      for (std::size_t j = i + 1; j < texts.size(); ++j)
+        if (texts[i].ink.meet(texts[j].ink).area() > 1)
+          findings.add("texts apart", view,
+                       "\"" + texts[i].shape->text + "\" (" + texts[i].owner + ") crosses \"" + texts[j].shape->text +
+                           "\" (" + texts[j].owner + ")");
+    if (texts.empty()) return;
+    const std::vector<uint8_t>& px = camera_->render(game.engine());
+    for (const ShownText& t : texts) {
+      // What lies behind the glyphs: the commonest colour of their box on the rendering.
+      const Rect r = t.ink.meet(viewBox);
+      std::map<uint32_t, int> tally;
+      for (int y = static_cast<int>(std::ceil(r.t)); y < static_cast<int>(r.b); ++y)
+        for (int x = static_cast<int>(std::ceil(r.l)); x < static_cast<int>(r.r); ++x) {
+          const std::size_t k = (static_cast<std::size_t>(y) * camera_->width() + x) * 4;
+          ++tally[(uint32_t(px[k]) << 16) | (uint32_t(px[k + 1]) << 8) | px[k + 2]];
+        }
+      if (tally.empty()) continue;
+      uint32_t back = 0;
+      int most = -1;
+      for (const auto& [c, n] : tally)
+        if (n > most) back = c, most = n;
+      const double br = ((back >> 16) & 255) / 255.0, bg = ((back >> 8) & 255) / 255.0, bb = (back & 255) / 255.0;
+      const Color& c = t.shape->color;
+      const double a = c.a;
+      const double fr = c.r * a + br * (1 - a), fg = c.g * a + bg * (1 - a), fb = c.b * a + bb * (1 - a);
+      const double ratio = contrast(luminance(fr, fg, fb), luminance(br, bg, bb));
+      const double needed = t.size >= 24 ? 3.0 : 4.5;
+      if (ratio < needed) {
+        std::ostringstream m;
+        m.precision(2);
+        m << std::fixed << "\"" << t.shape->text << "\" (" << t.owner << ") " << ratio << ":1, needs " << needed;
+        findings.add("text contrast", view, m.str());
+      }
+    }
+  }
+
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<sdl::Font> font_;
+  std::unique_ptr<sdl::OffscreenRenderer> camera_;
+  std::map<std::string, std::string> covers_;
+  std::set<std::string> signatures_;
+};
+
+std::string currentView(test::GameFixture& f) {
+  const auto* mm = f.engine().find("MoveManager").getComponent<game::MoveManager>();
+  return mm && mm->wallNo ? *mm->wallNo : "";
+}
+
+std::vector<std::string> viewNames(const SceneData& data) {
+  std::vector<std::string> out;
+  for (const ObjectData& od : data.objects)
+    if (od.name.rfind("View_", 0) == 0 && od.parent == "ViewCanvas") out.push_back(od.name.substr(5));
+  return out;
+}
+
+TEST(Art, EveryViewFreshAndAlongThePlaythroughIsDrawnAsWhatItIs) {
+  ArtCheck art;
+  ASSERT_TRUE(art.fontReady()) << "the checks measure text with " << sdl::kDefaultFontPath;
+  const SceneData& data = *test::testScenes()->scene("GameScene");
+  art.checkCaptions(data);
+  const std::vector<std::string> views = viewNames(data);
+  ASSERT_EQ(views.size(), 105u);
+
+  {  // A new game: every view as it first looks.
+    test::GameFixture f("GameScene");
+    f.frames(2);
+    auto& mm = f.component<game::MoveManager>("MoveManager");
+    for (const std::string& v : views) {
+      mm.wallNo = v;
+      mm.Display();
+      f.frames(2);
+      art.check(f.game, v);
+    }
+  }
+  {  // The committed playthrough: after every tap, once it has settled.
+    test::GameFixture f;
+    std::ostringstream out;
+    Console console(f.game, out);
+    std::ifstream script(fs::path(FE_TEST_DATA_DIR).parent_path() / "tests" / "scripts" / "playthrough.console");
+    ASSERT_TRUE(script);
+    std::string line, tapped, from;
+    for (int n = 1; std::getline(script, line); ++n) {
+      if (line.rfind("tapon ", 0) == 0) {
+        tapped = line.substr(6);
+        from = f.engine().sceneName() == "GameScene" ? currentView(f) : "";
+      }
+      try {
+        console.execute(line);
+      } catch (const ConsoleError& e) {
+        FAIL() << "playthrough line " << n << ": " << e.what();
+      }
+      if (line.rfind("wait", 0) != 0 || f.engine().sceneName() != "GameScene") continue;
+      const std::string view = currentView(f);
+      if (!tapped.empty()) {
+        if (const GameObject* o = f.engine().find(tapped).get(); o && !from.empty()) art.checkLeadsTo(*o, from, view);
+        tapped.clear();
+      }
+      art.check(f.game, view);
+    }
+  }
+
+  std::cout << "checked " << art.counts.views.size() << " views in " << art.counts.states << " states: "
+            << art.counts.tapAreas.size() << " tap areas, " << art.counts.texts.size() << " texts, "
+            << art.counts.statePictures.size() << " state pictures, " << art.leads << " taps between views\n";
+  EXPECT_EQ(art.counts.views.size(), 105u);
+  std::set<std::string> failing;
+  for (const auto& [rule, found] : art.findings.byRule) {
+    std::string all;
+    int shown = 0;
+    for (const std::string& f : found) {
+      const std::string view = f.substr(0, f.find(':'));
+      failing.insert(view);
+      if (kNotYetRedrawn.count(view) && rule != "captions unique") continue;
+      all += "\n  " + f;
+      ++shown;
+    }
+    if (shown > 0) ADD_FAILURE() << rule << ": " << shown << all;
+  }
+  for (const auto& [view, why] : kNotYetRedrawn)
+    EXPECT_TRUE(failing.count(view)) << view << " passes every rule now: take it off the list (" << why << ")";
+}
+
+}  // namespace
+
+namespace {
+
+// The art's names as the loader reads them: parts are runs of shapes drawn as
+// usual, and every name a tap area or a state picture gives must exist beneath it.
+TEST(ArtNames, PartsCoversAndReplacesAreReadAndChecked) {
+  const std::string sprites = R"({"sprites": {
+    "wall": {"size": [100, 100], "shapes": [{"rect": [0, 0, 100, 100], "color": "#000000"},
+      {"part": "door", "shapes": [{"rect": [40, 40, 20, 60]}, {"ellipse": [55, 70, 4, 4]}]}]},
+    "open_door": {"size": [20, 60], "replaces": "door", "shapes": [{"rect": [0, 0, 20, 60]}]}}})";
+  auto parse = [&](const std::string& objects) {
+    return parseScene("S", {{"s/a.json", sprites}, {"s/b.json", objects}}, ComponentRegistry{});
+  };
+  auto scene = parse(R"({"objects": [{"name": "Wall", "size": [100, 100], "image": {"sprite": "wall"}},
+      {"name": "Hot", "parent": "Wall", "size": [50, 50], "covers": "door"},
+      {"name": "Open", "parent": "Wall", "size": [20, 60], "image": {"sprite": "open_door"}}]})");
+  const Sprite& wall = *scene->sprites.at("wall");
+  ASSERT_EQ(wall.shapes.size(), 3u);
+  ASSERT_EQ(wall.parts.size(), 1u);
+  EXPECT_EQ(wall.parts[0].name, "door");
+  EXPECT_EQ(wall.parts[0].first, 1u);
+  EXPECT_EQ(wall.parts[0].count, 2u);
+  EXPECT_EQ(scene->sprites.at("open_door")->replaces, "door");
+  EXPECT_EQ(scene->objects[1].covers, "door");
+
+  const std::vector<std::pair<std::string, const char*>> bad = {
+      {R"({"objects": [{"name": "Wall", "image": {"sprite": "wall"}}, {"name": "Hot", "parent": "Wall", "covers": "dor"}]})",
+       "s/b.json: object 'Hot': field 'covers': no picture beneath has a part 'dor'"},
+      {R"({"objects": [{"name": "Hot", "covers": "door"}]})", "object 'Hot': field 'covers': no picture beneath"},
+      {R"({"objects": [{"name": "Open", "image": {"sprite": "open_door"}}]})",
+       "object 'Open': field 'image': sprite 'open_door' replaces 'door', which no picture beneath has"},
+      {R"({"objects": [{"name": "Hot", "covers": 3}]})", "\"covers\" must name a part"},
+  };
+  for (const auto& [objects, message] : bad) {
+    SCOPED_TRACE(message);
+    try {
+      parse(objects);
+      ADD_FAILURE() << "accepted";
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+    }
+  }
+  const std::vector<std::pair<std::string, const char*>> badSprites = {
+      {R"({"part": "p", "shapes": [{"part": "q", "shapes": [{"rect": [0, 0, 1, 1]}]}]})", "parts do not nest"},
+      {R"({"part": "p", "shapes": []})", "part 'p' needs a non-empty \"shapes\" array"},
+      {R"({"part": "", "shapes": [{"rect": [0, 0, 1, 1]}]})", "part needs a non-empty name"},
+      {R"({"part": "first", "shapes": [{"rect": [0, 0, 1, 1]}]})", "part 'first' is given twice"},
+      {R"({"part": "p", "shapes": [{"rect": [0, 0, 1, 1]}], "color": "#fff"})", "unknown sprite 'x': part key 'color'"},
+  };
+  for (const auto& [shape, message] : badSprites) {
+    SCOPED_TRACE(message);
+    const std::string two = R"({"sprites": {"x": {"size": [1, 1], "shapes": [{"part": "first", "shapes": [{"rect": [0, 0, 1, 1]}]}, )" +
+                            shape + "]}}}";
+    try {
+      parseScene("S", {{"s/a.json", two}}, ComponentRegistry{});
+      ADD_FAILURE() << "accepted";
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
