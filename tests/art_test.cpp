@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -32,43 +33,44 @@ namespace fs = std::filesystem;
 
 // Views whose art is not redrawn yet, with what is still wrong there; the
 // per-view rules skip them (captions stay unique everywhere). A view listed
-// here that passes every rule is reported, so the list only shrinks.
+// here that passes every rule is reported, so the list only shrinks
+// (FE_ART_ALL=1 in the environment reports the listed views' findings too).
 const std::map<std::string, const char*> kNotYetRedrawn = {
     {"DAIZA", "state pictures pasted over, tap areas not on named drawings"},
-    {"DANGO", "labels that do not name their view, tap areas not on named drawings"},
-    {"DESK", "a glow over the caption band, labels that do not name their view, state pictures pasted over, tap areas not on named drawings"},
-    {"DESKUP", "labels that do not name their view, tap areas not on named drawings"},
-    {"DRIVA", "labels that do not name their view, tap areas not on named drawings"},
-    {"DRIVAOPEN1", "faint text, labels that do not name their view, state pictures pasted over, tap areas not on named drawings"},
+    {"DANGO", "tap areas not on named drawings"},
+    {"DESK", "a glow over the caption band, state pictures pasted over, tap areas not on named drawings"},
+    {"DESKUP", "tap areas not on named drawings"},
+    {"DRIVA", "tap areas not on named drawings"},
+    {"DRIVAOPEN1", "faint text, state pictures pasted over, tap areas not on named drawings"},
     {"DRIVAOPEN2", "faint text, state pictures pasted over"},
     {"DRIVAUP", "tap areas not on named drawings"},
-    {"E", "a glow over the caption band, labels that do not name their view, state pictures pasted over, tap areas not on named drawings"},
+    {"E", "a glow over the caption band, state pictures pasted over, tap areas not on named drawings"},
     {"EOPEN", "tap areas not on named drawings"},
-    {"EURA", "labels that do not name their view, tap areas not on named drawings"},
-    {"GATYA", "faint text, labels that do not name their view, state pictures pasted over, tap areas not on named drawings, texts that cross"},
+    {"EURA", "tap areas not on named drawings"},
+    {"GATYA", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross"},
     {"HANDLEPASS", "state pictures pasted over, tap areas not on named drawings"},
     {"HANDLEPASSOPEN", "state pictures pasted over"},
-    {"HEYA", "a glow over the caption band, faint text, labels that do not name their view, state pictures pasted over, tap areas not on named drawings"},
+    {"HEYA", "a glow over the caption band, faint text, state pictures pasted over, tap areas not on named drawings"},
     {"HIMOHAKO", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross"},
     {"HIMOHAKOOPEN", "state pictures pasted over"},
-    {"ISU2", "labels that do not name their view, state pictures pasted over, tap areas not on named drawings"},
+    {"ISU2", "state pictures pasted over, tap areas not on named drawings"},
     {"ISUPASS", "tap areas not on named drawings"},
     {"ISUPASSOPEN", "state pictures pasted over"},
     {"ISUUP", "state pictures pasted over"},
-    {"KAWA", "faint text, labels that do not name their view, state pictures pasted over, tap areas not on named drawings"},
+    {"KAWA", "faint text, state pictures pasted over, tap areas not on named drawings"},
     {"KAWAUP", "state pictures pasted over"},
-    {"KEIDAI", "labels that do not name their view, tap areas not on named drawings"},
+    {"KEIDAI", "tap areas not on named drawings"},
     {"KEIDAI2", "state pictures pasted over, tap areas not on named drawings"},
     {"KOKESI", "tap areas not on named drawings"},
     {"KOKESIUP", "a glow over the caption band, faint text, state pictures pasted over, texts that cross"},
-    {"KOYA", "labels that do not name their view, tap areas not on named drawings"},
+    {"KOYA", "tap areas not on named drawings"},
     {"LASTPASS", "texts that cross"},
     {"LASTPASSOPEN", "state pictures pasted over"},
     {"MATO", "faint text, state pictures pasted over, texts that cross"},
     {"MATOPASSOPEN", "state pictures pasted over"},
     {"MIAGE", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross"},
-    {"MIGI", "a glow over the caption band, labels that do not name their view, state pictures pasted over, tap areas not on named drawings"},
-    {"MONHIKI", "labels that do not name their view, state pictures pasted over, tap areas not on named drawings"},
+    {"MIGI", "a glow over the caption band, state pictures pasted over, tap areas not on named drawings"},
+    {"MONHIKI", "state pictures pasted over, tap areas not on named drawings"},
     {"NAKATOUROU", "faint text, state pictures pasted over, tap areas not on named drawings"},
     {"NAKATOUROUNAKA", "state pictures pasted over"},
     {"NAKATOUROUPASS", "state pictures pasted over, tap areas not on named drawings, texts that cross"},
@@ -90,31 +92,31 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"RENTI", "state pictures pasted over"},
     {"RENTIOPEN", "state pictures pasted over"},
     {"TATAMI", "a glow over the caption band, faint text, state pictures pasted over, tap areas not on named drawings"},
-    {"TATAMIOPEN1", "labels that do not name their view, tap areas not on named drawings"},
-    {"TATAMIOPEN2", "labels that do not name their view, tap areas not on named drawings"},
+    {"TATAMIOPEN1", "tap areas not on named drawings"},
+    {"TATAMIOPEN2", "tap areas not on named drawings"},
     {"TATAMIOPEN4", "faint text, state pictures pasted over"},
-    {"TOUROU", "labels that do not name their view, state pictures pasted over, tap areas not on named drawings"},
+    {"TOUROU", "state pictures pasted over, tap areas not on named drawings"},
     {"TOUROUNEZI", "state pictures pasted over"},
     {"TOUROUOPEN", "faint text, state pictures pasted over"},
     {"TUBO", "state pictures pasted over, tap areas not on named drawings"},
     {"TUBOUP", "state pictures pasted over"},
     {"WAGASIPASS", "faint text"},
     {"WAGASIPASSOPEN", "state pictures pasted over"},
-    {"WATAPASS", "labels that do not name their view, state pictures pasted over, tap areas not on named drawings"},
+    {"WATAPASS", "state pictures pasted over, tap areas not on named drawings"},
     {"WATAPASSOPEN", "state pictures pasted over"},
     {"WATAPASSUP", "faint text, state pictures pasted over, texts that cross"},
     {"YANE", "state pictures pasted over"},
-    {"YATAI1", "labels that do not name their view, tap areas not on named drawings"},
-    {"YATAI2", "labels that do not name their view, state pictures pasted over, tap areas not on named drawings"},
-    {"YATAI3", "labels that do not name their view, tap areas not on named drawings"},
-    {"YATAI4", "labels that do not name their view, tap areas not on named drawings"},
-    {"YATAI5", "labels that do not name their view, state pictures pasted over, tap areas not on named drawings"},
-    {"YATAI6", "labels that do not name their view, state pictures pasted over, tap areas not on named drawings, texts that cross"},
-    {"YATAI7", "labels that do not name their view, tap areas not on named drawings"},
-    {"YATAI8", "labels that do not name their view, state pictures pasted over, tap areas not on named drawings, texts that cross"},
-    {"YO", "labels that do not name their view, tap areas not on named drawings"},
+    {"YATAI1", "tap areas not on named drawings"},
+    {"YATAI2", "state pictures pasted over, tap areas not on named drawings"},
+    {"YATAI3", "tap areas not on named drawings"},
+    {"YATAI4", "tap areas not on named drawings"},
+    {"YATAI5", "state pictures pasted over, tap areas not on named drawings"},
+    {"YATAI6", "state pictures pasted over, tap areas not on named drawings, texts that cross"},
+    {"YATAI7", "tap areas not on named drawings"},
+    {"YATAI8", "state pictures pasted over, tap areas not on named drawings, texts that cross"},
+    {"YO", "tap areas not on named drawings"},
     {"YO3", "state pictures pasted over"},
-    {"YOKOPASS", "labels that do not name their view, tap areas not on named drawings"},
+    {"YOKOPASS", "tap areas not on named drawings"},
     {"YOKOPASSOPEN", "tap areas not on named drawings"},
     {"YUNOMI", "state pictures pasted over"},
 };
@@ -339,8 +341,19 @@ class ArtCheck {
     checkTexts(game, view, drawn, viewBox);
   }
 
-  // Captions: exactly one text in each view picture's caption band, unique over the views.
+  // Captions: exactly one text in each view picture's caption band, unique over
+  // the views, and the view's display name in the design notes' view list (the
+  // one table of captions: "#### NAME — "Caption"").
   void checkCaptions(const SceneData& data) {
+    std::map<std::string, std::string> table;
+    std::ifstream notes(fs::path(FE_TEST_DATA_DIR).parent_path() / "docs" / "design.md");
+    for (std::string line; std::getline(notes, line);) {
+      const std::string mark = "#### ", dash = " \u2014 \"";
+      const auto d = line.find(dash);
+      if (line.rfind(mark, 0) != 0 || d == std::string::npos) continue;
+      const auto end = line.find('"', d + dash.size());
+      table[line.substr(mark.size(), d - mark.size())] = line.substr(d + dash.size(), end - d - dash.size());
+    }
     std::map<std::string, std::string> captionOwner;
     for (const ObjectData& od : data.objects) {
       if (od.name.rfind("View_", 0) != 0 || od.parent != "ViewCanvas") continue;
@@ -354,6 +367,8 @@ class ArtCheck {
         continue;
       }
       captions[view] = texts[0];
+      if (table[view] != texts[0])
+        findings.add("captions unique", view, "\"" + texts[0] + "\" is not the design notes' \"" + table[view] + "\"");
       auto [it, fresh] = captionOwner.emplace(texts[0], view);
       if (!fresh) findings.add("captions unique", view, "\"" + texts[0] + "\" is also " + it->second + "'s caption");
     }
@@ -553,7 +568,7 @@ TEST(Art, EveryViewFreshAndAlongThePlaythroughIsDrawnAsWhatItIs) {
     for (const std::string& f : found) {
       const std::string view = f.substr(0, f.find(':'));
       failing.insert(view);
-      if (kNotYetRedrawn.count(view) && rule != "captions unique") continue;
+      if (kNotYetRedrawn.count(view) && rule != "captions unique" && !std::getenv("FE_ART_ALL")) continue;
       all += "\n  " + f;
       ++shown;
     }
