@@ -63,7 +63,6 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"KEIDAI2", "state pictures pasted over, tap areas not on named drawings"},
     {"KOKESI", "tap areas not on named drawings"},
     {"KOKESIUP", "a glow over the caption band, faint text, state pictures pasted over, texts that cross"},
-    {"KOYA", "tap areas not on named drawings"},
     {"LASTPASS", "texts that cross"},
     {"LASTPASSOPEN", "state pictures pasted over"},
     {"MATO", "faint text, state pictures pasted over, texts that cross"},
