@@ -24,7 +24,9 @@
 #include "loader/SceneLoader.h"
 #include "sdl/Font.h"
 #include "sdl/Offscreen.h"
-#include "test_support.h"
+#include "headless/Console.h"
+#include "headless/HeadlessGame.h"
+#include "platform/MemoryStore.h"
 
 namespace {
 
@@ -42,13 +44,13 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"DESKUP", "tap areas not on named drawings"},
     {"DRIVA", "tap areas not on named drawings"},
     {"DRIVAOPEN1", "faint text, state pictures pasted over, tap areas not on named drawings"},
-    {"DRIVAOPEN2", "faint text, state pictures pasted over"},
+    {"DRIVAOPEN2", "faint text, state pictures pasted over, tap areas not on named drawings"},
     {"DRIVAUP", "tap areas not on named drawings"},
     {"E", "a glow over the caption band, state pictures pasted over, tap areas not on named drawings"},
     {"EOPEN", "tap areas not on named drawings"},
     {"EURA", "tap areas not on named drawings"},
     {"GATYA", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross"},
-    {"HANDLEPASS", "state pictures pasted over, tap areas not on named drawings"},
+    {"HANDLEPASS", "faint text, state pictures pasted over, tap areas not on named drawings"},
     {"HANDLEPASSOPEN", "state pictures pasted over"},
     {"HEYA", "a glow over the caption band, faint text, state pictures pasted over, tap areas not on named drawings"},
     {"HIMOHAKO", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross"},
@@ -56,63 +58,64 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"ISU2", "state pictures pasted over, tap areas not on named drawings"},
     {"ISUPASS", "tap areas not on named drawings"},
     {"ISUPASSOPEN", "state pictures pasted over"},
-    {"ISUUP", "state pictures pasted over"},
-    {"KAWA", "faint text, state pictures pasted over, tap areas not on named drawings"},
+    {"ISUUP", "state pictures pasted over, tap areas not on named drawings"},
+    {"KAGIANA", "tap areas not on named drawings"},
     {"KAWAUP", "state pictures pasted over"},
     {"KEIDAI", "tap areas not on named drawings"},
     {"KEIDAI2", "state pictures pasted over, tap areas not on named drawings"},
     {"KOKESI", "tap areas not on named drawings"},
     {"KOKESIUP", "a glow over the caption band, faint text, state pictures pasted over, texts that cross"},
-    {"LASTPASS", "texts that cross"},
+    {"LASTPASS", "faint text, texts that cross"},
     {"LASTPASSOPEN", "state pictures pasted over"},
-    {"MATO", "faint text, state pictures pasted over, texts that cross"},
+    {"MATO", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross"},
     {"MATOPASSOPEN", "state pictures pasted over"},
     {"MIAGE", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross"},
-    {"MIGI", "a glow over the caption band, state pictures pasted over, tap areas not on named drawings"},
+    {"MIGI", "a glow over the caption band, faint text, state pictures pasted over, tap areas not on named drawings"},
     {"MONHIKI", "state pictures pasted over, tap areas not on named drawings"},
     {"NAKATOUROU", "faint text, state pictures pasted over, tap areas not on named drawings"},
-    {"NAKATOUROUNAKA", "state pictures pasted over"},
-    {"NAKATOUROUPASS", "state pictures pasted over, tap areas not on named drawings, texts that cross"},
+    {"NAKATOUROUNAKA", "state pictures pasted over, tap areas not on named drawings"},
+    {"NAKATOUROUPASS", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross"},
     {"NAKATOUROUPASSOPEN", "state pictures pasted over"},
     {"NAKATOUROUPASSUP", "faint text, state pictures pasted over, texts that cross"},
-    {"NEKO1", "faint text, state pictures pasted over"},
-    {"NEKO2", "state pictures pasted over"},
+    {"NEKO1", "state pictures pasted over, tap areas not on named drawings"},
+    {"NEKO2", "faint text, state pictures pasted over"},
     {"NIDAN", "tap areas not on named drawings"},
+    {"NIDANSITAPASS", "faint text"},
     {"NIDANUEOPEN", "state pictures pasted over"},
     {"NIDANUEPASS", "texts that cross"},
     {"OMEN", "state pictures pasted over"},
     {"OMIKUZI", "faint text"},
     {"OMOTYA", "faint text, state pictures pasted over, texts that cross"},
     {"OMOTYAOPEN", "texts that cross"},
-    {"ORBHAKO", "state pictures pasted over"},
+    {"ORBHAKO", "state pictures pasted over, tap areas not on named drawings"},
     {"ORBHAKOOPEN", "state pictures pasted over"},
     {"PANELPASS", "faint text"},
     {"PANELPASSOPEN", "state pictures pasted over"},
-    {"RENTI", "state pictures pasted over"},
+    {"RENTI", "state pictures pasted over, tap areas not on named drawings"},
     {"RENTIOPEN", "state pictures pasted over"},
     {"TATAMI", "a glow over the caption band, faint text, state pictures pasted over, tap areas not on named drawings"},
     {"TATAMIOPEN1", "tap areas not on named drawings"},
     {"TATAMIOPEN2", "tap areas not on named drawings"},
-    {"TATAMIOPEN4", "faint text, state pictures pasted over"},
-    {"TOUROU", "state pictures pasted over, tap areas not on named drawings"},
-    {"TOUROUNEZI", "state pictures pasted over"},
+    {"TATAMIOPEN4", "state pictures pasted over, tap areas not on named drawings"},
+    {"TOUROU", "faint text, state pictures pasted over, tap areas not on named drawings"},
+    {"TOUROUNEZI", "state pictures pasted over, tap areas not on named drawings"},
     {"TOUROUOPEN", "faint text, state pictures pasted over"},
     {"TUBO", "state pictures pasted over, tap areas not on named drawings"},
-    {"TUBOUP", "state pictures pasted over"},
+    {"TUBOUP", "state pictures pasted over, tap areas not on named drawings"},
     {"WAGASIPASS", "faint text"},
     {"WAGASIPASSOPEN", "state pictures pasted over"},
     {"WATAPASS", "state pictures pasted over, tap areas not on named drawings"},
     {"WATAPASSOPEN", "state pictures pasted over"},
-    {"WATAPASSUP", "faint text, state pictures pasted over, texts that cross"},
+    {"WATAPASSUP", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross"},
     {"YANE", "state pictures pasted over"},
     {"YATAI1", "tap areas not on named drawings"},
-    {"YATAI2", "state pictures pasted over, tap areas not on named drawings"},
+    {"YATAI2", "faint text, state pictures pasted over, tap areas not on named drawings"},
     {"YATAI3", "tap areas not on named drawings"},
     {"YATAI4", "tap areas not on named drawings"},
     {"YATAI5", "state pictures pasted over, tap areas not on named drawings"},
     {"YATAI6", "state pictures pasted over, tap areas not on named drawings, texts that cross"},
     {"YATAI7", "tap areas not on named drawings"},
-    {"YATAI8", "state pictures pasted over, tap areas not on named drawings, texts that cross"},
+    {"YATAI8", "state pictures pasted over, tap areas not on named drawings"},
     {"YO", "tap areas not on named drawings"},
     {"YO3", "state pictures pasted over"},
     {"YOKOPASS", "tap areas not on named drawings"},
@@ -210,7 +213,9 @@ std::string headNoun(const std::string& caption) {
 }
 
 bool isLabelPlate(const GameObject& o) {
-  return o.image() && o.image()->sprite && o.image()->sprite->name.rfind("hot_", 0) == 0;
+  if (!o.image() || !o.image()->sprite) return false;
+  const std::string& n = o.image()->sprite->name;
+  return n.rfind("hot_", 0) == 0 || n.rfind("use_", 0) == 0;
 }
 
 bool isStatePicture(const GameObject& o) {
@@ -246,10 +251,18 @@ class ArtCheck {
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     font_ = std::make_unique<sdl::Font>(renderer_, sdl::kDefaultFontPath);
     camera_ = std::make_unique<sdl::OffscreenRenderer>();
-    const SceneData& data = *test::testScenes()->scene("GameScene");
+    const SceneData& data = *scenes->scene("GameScene");
     for (const ObjectData& od : data.objects)
       if (!od.covers.empty()) covers_[od.name] = od.covers;
+    for (const auto& [name, sprite] : data.sprites)
+      for (const Shape& s : sprite->shapes)
+        if (s.kind == Shape::Kind::Text) {
+          allTexts_.push_back(const_cast<Shape*>(&s));  // this check's own copy of the scenes
+          textAlpha_.push_back(s.color.a);
+        }
   }
+  // The checks' own copy of the scenes: hiding texts for a frame touches no other test.
+  const std::shared_ptr<const SceneLibrary> scenes = HeadlessGame::readScenes(FE_TEST_DATA_DIR);
   ~ArtCheck() {
     camera_.reset();
     font_.reset();
@@ -305,6 +318,8 @@ class ArtCheck {
         if (named == covers_.end()) {
           findings.add("tap area names its drawing", view, o.name() + " names no part of the art");
         } else if (std::optional<Rect> part = findPart(drawn, i, named->second)) {
+          if (part->area() <= 0)
+            findings.add("tap area on its drawing", view, o.name() + ": part '" + named->second + "' draws nothing");
           const bool centred = tap.contains((part->l + part->r) / 2, (part->t + part->b) / 2);
           const bool overlaps = tap.meet(*part).area() >= 0.5f * part->area();
           if ((!centred || !overlaps))
@@ -399,7 +414,11 @@ class ArtCheck {
       const GameObject& o = *drawn[j];
       if (!o.image() || !o.image()->sprite) continue;
       for (const Sprite::Part& p : o.image()->sprite->parts)
-        if (p.name == name) return onScreen(o, partBounds(*o.image()->sprite, p));
+        if (p.name == name) {
+          bool visible = false;
+          for (std::size_t k = p.first; k < p.first + p.count; ++k) visible = visible || o.image()->sprite->shapes[k].color.a > 0;
+          return visible ? onScreen(o, partBounds(*o.image()->sprite, p)) : Rect{};
+        }
     }
     return std::nullopt;
   }
@@ -410,6 +429,39 @@ class ArtCheck {
     Rect box, ink;
     double size;
   };
+
+  static bool underViewArea(const GameObject& o) {
+    for (const GameObject* a = &o; a; a = a->parent().get())
+      if (a->name() == "ViewArea") return true;
+    return false;
+  }
+
+  // Whether a panel over the game (anything drawn later outside the view area) hides part of the text.
+  static bool coveredLater(const Engine& e, const std::string& owner, const Rect& ink) {
+    bool after = false;
+    for (const auto& o : e.objects()) {
+      if (o->name() == owner) {
+        after = true;
+        continue;
+      }
+      if (!after || !o->activeInHierarchy() || !o->image() || !o->image()->sprite || o->image()->color.a < 0.7f ||
+          underViewArea(*o))
+        continue;
+      for (const Shape& s : o->image()->sprite->shapes)
+        if ((s.kind == Shape::Kind::Rect || s.kind == Shape::Kind::RoundRect) && s.color.a >= 0.7f &&
+            onScreen(*o, shapeBounds(s)).meet(ink).area() > 0)
+          return true;
+    }
+    if (std::getenv("FE_ART_DEBUG")) {
+      after = false;
+      for (const auto& o : e.objects()) {
+        if (o->name() == owner) after = true;
+        else if (after && o->activeInHierarchy() && o->image() && screenBox(*o).meet(ink).area() > 0)
+          std::cout << "  over " << owner << ": " << o->name() << "\n";
+      }
+    }
+    return false;
+  }
 
   // Where the renderer puts a text's glyphs: its width from the font, its height from the font's metrics.
   Rect inkOf(const Shape& s, const Rect& box, double scale) const {
@@ -448,6 +500,8 @@ class ArtCheck {
         texts.push_back({o->name(), &s, box, inkOf(s, box, scale), s.fontSize * scale});
       }
     }
+    // A text that something opaque drawn later lies over (a panel over the view) is not shown whole.
+    std::erase_if(texts, [&](const ShownText& t) { return coveredLater(game.engine(), t.owner, t.ink); });
     for (const ShownText& t : texts) counts.texts.insert(t.owner + ":" + t.shape->text);
     for (const ShownText& t : texts)
       if (t.ink.w() > t.box.w() + 1 || t.ink.h() > t.box.h() + 1)
@@ -460,31 +514,35 @@ class ArtCheck {
                        "\"" + texts[i].shape->text + "\" (" + texts[i].owner + ") crosses \"" + texts[j].shape->text +
                            "\" (" + texts[j].owner + ")");
     if (texts.empty()) return;
-    const std::vector<uint8_t>& px = camera_->render(game.engine());
+    // What lies behind the glyphs: the same frame drawn with every text hidden.
+    // Each colour that fills a tenth of a text's box or more must stand apart from it.
+    for (Shape* t : allTexts_) t->color.a = 0;
+    const std::vector<uint8_t> px = camera_->render(game.engine());
+    for (std::size_t i = 0; i < allTexts_.size(); ++i) allTexts_[i]->color.a = textAlpha_[i];
     for (const ShownText& t : texts) {
-      // What lies behind the glyphs: the commonest colour of their box on the rendering.
       const Rect r = t.ink.meet(viewBox);
       std::map<uint32_t, int> tally;
+      int total = 0;
       for (int y = static_cast<int>(std::ceil(r.t)); y < static_cast<int>(r.b); ++y)
-        for (int x = static_cast<int>(std::ceil(r.l)); x < static_cast<int>(r.r); ++x) {
+        for (int x = static_cast<int>(std::ceil(r.l)); x < static_cast<int>(r.r); ++x, ++total) {
           const std::size_t k = (static_cast<std::size_t>(y) * camera_->width() + x) * 4;
           ++tally[(uint32_t(px[k]) << 16) | (uint32_t(px[k + 1]) << 8) | px[k + 2]];
         }
-      if (tally.empty()) continue;
-      uint32_t back = 0;
-      int most = -1;
-      for (const auto& [c, n] : tally)
-        if (n > most) back = c, most = n;
-      const double br = ((back >> 16) & 255) / 255.0, bg = ((back >> 8) & 255) / 255.0, bb = (back & 255) / 255.0;
-      const Color& c = t.shape->color;
-      const double a = c.a;
-      const double fr = c.r * a + br * (1 - a), fg = c.g * a + bg * (1 - a), fb = c.b * a + bb * (1 - a);
-      const double ratio = contrast(luminance(fr, fg, fb), luminance(br, bg, bb));
+      double worst = 99;
+      for (const auto& [back, n] : tally) {
+        if (n * 10 < total) continue;
+        const double br = ((back >> 16) & 255) / 255.0, bg = ((back >> 8) & 255) / 255.0, bb = (back & 255) / 255.0;
+        const Color& c = t.shape->color;
+        const double a = c.a;
+        const double fr = c.r * a + br * (1 - a), fg = c.g * a + bg * (1 - a), fb = c.b * a + bb * (1 - a);
+        worst = std::min(worst, contrast(luminance(fr, fg, fb), luminance(br, bg, bb)));
+        if (std::getenv("FE_ART_DEBUG")) std::cout << view << " " << t.owner << " " << t.shape->text << " back " << std::hex << back << std::dec << " n " << n << "/" << total << "\n";
+      }
       const double needed = t.size >= 24 ? 3.0 : 4.5;
-      if (ratio < needed) {
+      if (worst < needed) {
         std::ostringstream m;
         m.precision(2);
-        m << std::fixed << "\"" << t.shape->text << "\" (" << t.owner << ") " << ratio << ":1, needs " << needed;
+        m << std::fixed << "\"" << t.shape->text << "\" (" << t.owner << ") " << worst << ":1, needs " << needed;
         findings.add("text contrast", view, m.str());
       }
     }
@@ -496,10 +554,13 @@ class ArtCheck {
   std::unique_ptr<sdl::OffscreenRenderer> camera_;
   std::map<std::string, std::string> covers_;
   std::set<std::string> signatures_;
+  // Every text of the checked game's own copy of the scenes, to hide them for a frame.
+  std::vector<Shape*> allTexts_;
+  std::vector<float> textAlpha_;
 };
 
-std::string currentView(test::GameFixture& f) {
-  const auto* mm = f.engine().find("MoveManager").getComponent<game::MoveManager>();
+std::string currentView(HeadlessGame& game) {
+  const auto* mm = game.engine().find("MoveManager").getComponent<game::MoveManager>();
   return mm && mm->wallNo ? *mm->wallNo : "";
 }
 
@@ -513,46 +574,51 @@ std::vector<std::string> viewNames(const SceneData& data) {
 TEST(Art, EveryViewFreshAndAlongThePlaythroughIsDrawnAsWhatItIs) {
   ArtCheck art;
   ASSERT_TRUE(art.fontReady()) << "the checks measure text with " << sdl::kDefaultFontPath;
-  const SceneData& data = *test::testScenes()->scene("GameScene");
+  const SceneData& data = *art.scenes->scene("GameScene");
   art.checkCaptions(data);
   const std::vector<std::string> views = viewNames(data);
   ASSERT_EQ(views.size(), 105u);
 
   {  // A new game: every view as it first looks.
-    test::GameFixture f("GameScene");
-    f.frames(2);
-    auto& mm = f.component<game::MoveManager>("MoveManager");
+    HeadlessGame game(std::make_unique<MemoryStore>(), art.scenes);
+    game.engine().loadSceneNow("GameScene");
+    auto frames = [&](int n) {
+      for (int i = 0; i < n; ++i) game.engine().runFrame();
+    };
+    frames(2);
+    auto& mm = *game.engine().find("MoveManager").getComponent<game::MoveManager>();
     for (const std::string& v : views) {
       mm.wallNo = v;
       mm.Display();
-      f.frames(2);
-      art.check(f.game, v);
+      frames(2);
+      art.check(game, v);
     }
   }
   {  // The committed playthrough: after every tap, once it has settled.
-    test::GameFixture f;
+    HeadlessGame game(std::make_unique<MemoryStore>(), art.scenes);
     std::ostringstream out;
-    Console console(f.game, out);
+    Console console(game, out);
     std::ifstream script(fs::path(FE_TEST_DATA_DIR).parent_path() / "tests" / "scripts" / "playthrough.console");
     ASSERT_TRUE(script);
     std::string line, tapped, from;
     for (int n = 1; std::getline(script, line); ++n) {
       if (line.rfind("tapon ", 0) == 0) {
         tapped = line.substr(6);
-        from = f.engine().sceneName() == "GameScene" ? currentView(f) : "";
+        from = game.engine().sceneName() == "GameScene" ? currentView(game) : "";
       }
       try {
         console.execute(line);
       } catch (const ConsoleError& e) {
         FAIL() << "playthrough line " << n << ": " << e.what();
       }
-      if (line.rfind("wait", 0) != 0 || f.engine().sceneName() != "GameScene") continue;
-      const std::string view = currentView(f);
+      if (line.rfind("wait", 0) != 0 || game.engine().sceneName() != "GameScene") continue;
+      const std::string view = currentView(game);
       if (!tapped.empty()) {
-        if (const GameObject* o = f.engine().find(tapped).get(); o && !from.empty()) art.checkLeadsTo(*o, from, view);
+        if (const GameObject* o = game.engine().find(tapped).get(); o && !from.empty())
+          art.checkLeadsTo(*o, from, view);
         tapped.clear();
       }
-      art.check(f.game, view);
+      art.check(game, view);
     }
   }
 
