@@ -71,7 +71,6 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"MATOPASSOPEN", "state pictures pasted over"},
     {"MIAGE", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross"},
     {"MIGI", "a glow over the caption band, faint text, state pictures pasted over, tap areas not on named drawings"},
-    {"MONHIKI", "state pictures pasted over, tap areas not on named drawings"},
     {"NAKATOUROU", "faint text, state pictures pasted over, tap areas not on named drawings"},
     {"NAKATOUROUNAKA", "state pictures pasted over, tap areas not on named drawings"},
     {"NAKATOUROUPASS", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross"},
