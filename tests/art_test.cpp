@@ -61,7 +61,6 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"ISUUP", "state pictures pasted over, tap areas not on named drawings"},
     {"KAGIANA", "tap areas not on named drawings"},
     {"KAWAUP", "state pictures pasted over"},
-    {"KEIDAI", "tap areas not on named drawings"},
     {"KEIDAI2", "state pictures pasted over, tap areas not on named drawings"},
     {"KOKESI", "tap areas not on named drawings"},
     {"KOKESIUP", "a glow over the caption band, faint text, state pictures pasted over, texts that cross"},
