@@ -51,7 +51,6 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"GATYA", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross"},
     {"HANDLEPASS", "faint text, state pictures pasted over, tap areas not on named drawings"},
     {"HANDLEPASSOPEN", "state pictures pasted over"},
-    {"HEYA", "a glow over the caption band, faint text, state pictures pasted over, tap areas not on named drawings"},
     {"HIMOHAKO", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross"},
     {"HIMOHAKOOPEN", "state pictures pasted over"},
     {"ISU2", "state pictures pasted over, tap areas not on named drawings"},
