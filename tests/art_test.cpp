@@ -66,7 +66,6 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"LASTPASSOPEN", "state pictures pasted over"},
     {"MATO", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross"},
     {"MATOPASSOPEN", "state pictures pasted over"},
-    {"MIGI", "a glow over the caption band, faint text, state pictures pasted over, tap areas not on named drawings"},
     {"NAKATOUROU", "faint text, state pictures pasted over, tap areas not on named drawings"},
     {"NAKATOUROUNAKA", "state pictures pasted over, tap areas not on named drawings"},
     {"NAKATOUROUPASS", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross"},
