@@ -59,7 +59,6 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"KAWAUP", "state pictures pasted over"},
     {"KEIDAI2", "state pictures pasted over, tap areas not on named drawings"},
     {"KOKESI", "tap areas not on named drawings"},
-    {"KOKESIUP", "a glow over the caption band, faint text, state pictures pasted over, texts that cross"},
     {"LASTPASS", "faint text, texts that cross"},
     {"LASTPASSOPEN", "state pictures pasted over"},
     {"MATO", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross"},
