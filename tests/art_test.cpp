@@ -57,7 +57,6 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"ISUUP", "state pictures pasted over, tap areas not on named drawings"},
     {"KAGIANA", "tap areas not on named drawings"},
     {"KAWAUP", "state pictures pasted over"},
-    {"KEIDAI2", "state pictures pasted over, tap areas not on named drawings"},
     {"KOKESI", "tap areas not on named drawings"},
     {"LASTPASS", "faint text, texts that cross"},
     {"LASTPASSOPEN", "state pictures pasted over"},
