@@ -60,13 +60,13 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"KOKESI", "tap areas not on named drawings"},
     {"LASTPASS", "faint text, texts that cross"},
     {"LASTPASSOPEN", "state pictures pasted over"},
-    {"MATO", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross"},
+    {"MATO", "faint text, state pictures pasted over, tap areas not on named drawings"},
     {"MATOPASSOPEN", "state pictures pasted over"},
     {"NAKATOUROU", "faint text, state pictures pasted over, tap areas not on named drawings"},
     {"NAKATOUROUNAKA", "state pictures pasted over, tap areas not on named drawings"},
     {"NAKATOUROUPASS", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross"},
     {"NAKATOUROUPASSOPEN", "state pictures pasted over"},
-    {"NAKATOUROUPASSUP", "faint text, state pictures pasted over, texts that cross"},
+    {"NAKATOUROUPASSUP", "state pictures pasted over"},
     {"NEKO1", "state pictures pasted over, tap areas not on named drawings"},
     {"NEKO2", "faint text, state pictures pasted over"},
     {"NIDAN", "tap areas not on named drawings"},
@@ -74,7 +74,6 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"NIDANUEOPEN", "state pictures pasted over"},
     {"NIDANUEPASS", "texts that cross"},
     {"OMEN", "state pictures pasted over"},
-    {"OMIKUZI", "faint text"},
     {"OMOTYA", "faint text, state pictures pasted over, texts that cross"},
     {"OMOTYAOPEN", "texts that cross"},
     {"ORBHAKO", "state pictures pasted over, tap areas not on named drawings"},
@@ -88,7 +87,7 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"TATAMIOPEN4", "state pictures pasted over, tap areas not on named drawings"},
     {"TOUROU", "faint text, state pictures pasted over, tap areas not on named drawings"},
     {"TOUROUNEZI", "state pictures pasted over, tap areas not on named drawings"},
-    {"TOUROUOPEN", "faint text, state pictures pasted over"},
+    {"TOUROUOPEN", "state pictures pasted over"},
     {"TUBO", "state pictures pasted over, tap areas not on named drawings"},
     {"TUBOUP", "state pictures pasted over, tap areas not on named drawings"},
     {"WAGASIPASS", "faint text"},
@@ -102,7 +101,6 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"YATAI3", "tap areas not on named drawings"},
     {"YATAI4", "tap areas not on named drawings"},
     {"YATAI5", "state pictures pasted over, tap areas not on named drawings"},
-    {"YATAI6", "state pictures pasted over, tap areas not on named drawings, texts that cross"},
     {"YATAI7", "tap areas not on named drawings"},
     {"YATAI8", "state pictures pasted over, tap areas not on named drawings"},
     {"YO", "tap areas not on named drawings"},
@@ -425,7 +423,7 @@ class ArtCheck {
     return false;
   }
 
-  // Whether a panel over the game (anything drawn later outside the view area) hides part of the text.
+  // Whether something drawn later hides the text.
   static bool coveredLater(const Engine& e, const std::string& owner, const Rect& ink) {
     bool after = false;
     for (const auto& o : e.objects()) {
@@ -433,13 +431,17 @@ class ArtCheck {
         after = true;
         continue;
       }
-      if (!after || !o->activeInHierarchy() || !o->image() || !o->image()->sprite || o->image()->color.a < 0.7f ||
-          underViewArea(*o))
+      if (!after || !o->activeInHierarchy() || !o->image() || !o->image()->sprite || o->image()->color.a < 0.7f)
         continue;
-      for (const Shape& s : o->image()->sprite->shapes)
-        if ((s.kind == Shape::Kind::Rect || s.kind == Shape::Kind::RoundRect) && s.color.a >= 0.7f &&
-            onScreen(*o, shapeBounds(s)).meet(ink).area() > 0)
-          return true;
+      // Over the game: any opaque part of a panel hides the text; within the view only a solid
+      // shape over all of it (a later label band over an earlier one).
+      const bool inView = underViewArea(*o);
+      for (const Shape& s : o->image()->sprite->shapes) {
+        if (s.kind != Shape::Kind::Rect && s.kind != Shape::Kind::RoundRect) continue;
+        const Rect r = onScreen(*o, shapeBounds(s));
+        if (!inView && s.color.a >= 0.7f && r.meet(ink).area() > 0) return true;
+        if (inView && s.color.a * o->image()->color.a >= 0.99f && ink.inside(r, 0)) return true;
+      }
     }
     if (std::getenv("FE_ART_DEBUG")) {
       after = false;
