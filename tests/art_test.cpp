@@ -39,7 +39,6 @@ namespace fs = std::filesystem;
 // (FE_ART_ALL=1 in the environment reports the listed views' findings too).
 const std::map<std::string, const char*> kNotYetRedrawn = {
     {"DAIZA", "state pictures pasted over, tap areas not on named drawings"},
-    {"DESKUP", "tap areas not on named drawings"},
     {"DRIVA", "tap areas not on named drawings"},
     {"DRIVAOPEN1", "faint text, state pictures pasted over, tap areas not on named drawings"},
     {"DRIVAOPEN2", "faint text, state pictures pasted over, tap areas not on named drawings"},
