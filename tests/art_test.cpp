@@ -43,8 +43,6 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"DRIVAOPEN1", "faint text, state pictures pasted over, tap areas not on named drawings"},
     {"DRIVAOPEN2", "faint text, state pictures pasted over, tap areas not on named drawings"},
     {"DRIVAUP", "tap areas not on named drawings"},
-    {"EOPEN", "tap areas not on named drawings"},
-    {"EURA", "tap areas not on named drawings"},
     {"GATYA", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross"},
     {"HANDLEPASS", "faint text, state pictures pasted over, tap areas not on named drawings"},
     {"HANDLEPASSOPEN", "state pictures pasted over"},
@@ -105,7 +103,6 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"YO", "tap areas not on named drawings"},
     {"YO3", "state pictures pasted over"},
     {"YOKOPASS", "tap areas not on named drawings"},
-    {"YOKOPASSOPEN", "tap areas not on named drawings"},
     {"YUNOMI", "state pictures pasted over"},
 };
 
