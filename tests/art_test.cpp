@@ -44,14 +44,13 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"DRIVAOPEN2", "faint text, state pictures pasted over, tap areas not on named drawings"},
     {"DRIVAUP", "tap areas not on named drawings"},
     {"GATYA", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross"},
-    {"HANDLEPASS", "faint text, state pictures pasted over, tap areas not on named drawings"},
+    {"HANDLEPASS", "state pictures pasted over, tap areas not on named drawings"},
     {"HANDLEPASSOPEN", "state pictures pasted over"},
     {"HIMOHAKO", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross"},
     {"HIMOHAKOOPEN", "state pictures pasted over"},
     {"ISU2", "state pictures pasted over, tap areas not on named drawings"},
     {"ISUPASS", "tap areas not on named drawings"},
     {"ISUPASSOPEN", "state pictures pasted over"},
-    {"ISUUP", "state pictures pasted over, tap areas not on named drawings"},
     {"KAGIANA", "tap areas not on named drawings"},
     {"KAWAUP", "state pictures pasted over"},
     {"KOKESI", "tap areas not on named drawings"},
@@ -82,7 +81,7 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"TATAMIOPEN1", "tap areas not on named drawings"},
     {"TATAMIOPEN2", "tap areas not on named drawings"},
     {"TATAMIOPEN4", "state pictures pasted over, tap areas not on named drawings"},
-    {"TOUROU", "faint text, state pictures pasted over, tap areas not on named drawings"},
+    {"TOUROU", "state pictures pasted over, tap areas not on named drawings"},
     {"TOUROUNEZI", "state pictures pasted over, tap areas not on named drawings"},
     {"TOUROUOPEN", "state pictures pasted over"},
     {"TUBO", "state pictures pasted over, tap areas not on named drawings"},
@@ -91,7 +90,6 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"WAGASIPASSOPEN", "state pictures pasted over"},
     {"WATAPASS", "state pictures pasted over, tap areas not on named drawings"},
     {"WATAPASSOPEN", "state pictures pasted over"},
-    {"WATAPASSUP", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross"},
     {"YANE", "state pictures pasted over"},
     {"YATAI1", "tap areas not on named drawings"},
     {"YATAI2", "faint text, state pictures pasted over, tap areas not on named drawings"},
@@ -503,11 +501,20 @@ class ArtCheck {
     if (texts.empty()) return;
     // What lies behind the glyphs: the same frame drawn with every text hidden.
     // Each colour that fills a tenth of a text's box or more must stand apart from it.
+    const std::vector<uint8_t> shown = camera_->render(game.engine());
     for (Shape* t : allTexts_) t->color.a = 0;
     const std::vector<uint8_t> px = camera_->render(game.engine());
     for (std::size_t i = 0; i < allTexts_.size(); ++i) allTexts_[i]->color.a = textAlpha_[i];
     for (const ShownText& t : texts) {
       const Rect r = t.ink.meet(viewBox);
+      // A text whose pixels are the same with and without it is hidden under something drawn later.
+      bool visible = false;
+      for (int y = static_cast<int>(std::ceil(r.t)); y < static_cast<int>(r.b) && !visible; ++y)
+        for (int x = static_cast<int>(std::ceil(r.l)); x < static_cast<int>(r.r) && !visible; ++x) {
+          const std::size_t k = (static_cast<std::size_t>(y) * camera_->width() + x) * 4;
+          visible = shown[k] != px[k] || shown[k + 1] != px[k + 1] || shown[k + 2] != px[k + 2];
+        }
+      if (!visible) continue;
       std::map<uint32_t, int> tally;
       int total = 0;
       for (int y = static_cast<int>(std::ceil(r.t)); y < static_cast<int>(r.b); ++y)
