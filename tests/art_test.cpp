@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cmath>
 #include <filesystem>
@@ -58,7 +59,6 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"LASTPASSOPEN", "state pictures pasted over"},
     {"MATO", "faint text, state pictures pasted over, tap areas not on named drawings"},
     {"MATOPASSOPEN", "state pictures pasted over"},
-    {"NAKATOUROU", "faint text, state pictures pasted over, tap areas not on named drawings"},
     {"NAKATOUROUNAKA", "state pictures pasted over, tap areas not on named drawings"},
     {"NAKATOUROUPASS", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross"},
     {"NAKATOUROUPASSOPEN", "state pictures pasted over"},
@@ -347,7 +347,10 @@ class ArtCheck {
       const auto d = line.find(dash);
       if (line.rfind(mark, 0) != 0 || d == std::string::npos) continue;
       const auto end = line.find('"', d + dash.size());
-      table[line.substr(mark.size(), d - mark.size())] = line.substr(d + dash.size(), end - d - dash.size());
+      const std::string view = line.substr(mark.size(), d - mark.size());
+      table[view] = line.substr(d + dash.size(), end - d - dash.size());
+      const auto b = line.find("back: ", end);
+      if (b != std::string::npos) backOf[view] = line.substr(b + 6, line.find_first_of(")", b) - b - 6);
     }
     std::map<std::string, std::string> captionOwner;
     for (const ObjectData& od : data.objects) {
@@ -361,11 +364,40 @@ class ArtCheck {
         findings.add("one caption per view", view, std::to_string(texts.size()) + " texts in the caption band");
         continue;
       }
+      checkBackdrop(view, *od.image->sprite);
       captions[view] = texts[0];
       if (table[view] != texts[0])
         findings.add("captions unique", view, "\"" + texts[0] + "\" is not the design notes' \"" + table[view] + "\"");
       auto [it, fresh] = captionOwner.emplace(texts[0], view);
       if (!fresh) findings.add("captions unique", view, "\"" + texts[0] + "\" is also " + it->second + "'s caption");
+    }
+  }
+
+  // The hut room and every view under it in the back map are indoors: no night sky, no stars.
+  void checkBackdrop(const std::string& view, const Sprite& sp) {
+    bool indoors = false;
+    std::string v = view;
+    for (int steps = 0; steps < 20 && !v.empty() && !indoors; ++steps) {  // the map has cycles (grounds and hut)
+      indoors = v == "HEYA";
+      v = backOf.count(v) ? backOf[v] : "";
+    }
+    if (!indoors) return;
+    static const std::vector<std::string> kNight = {"#0d1433", "#141a3a", "#16204a", "#1b2340"};
+    std::vector<bool> inPart(sp.shapes.size(), false);  // drawn things (a painted night sky) are not the backdrop
+    for (const Sprite::Part& p : sp.parts)
+      for (std::size_t k = p.first; k < p.first + p.count; ++k) inPart[k] = true;
+    for (std::size_t k = 0; k < sp.shapes.size(); ++k) {
+      const Shape& sh = sp.shapes[k];
+      if (inPart[k]) continue;
+      const Rect b = shapeBounds(sh);
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "#%02x%02x%02x", static_cast<int>(std::lround(sh.color.r * 255)),
+                    static_cast<int>(std::lround(sh.color.g * 255)), static_cast<int>(std::lround(sh.color.b * 255)));
+      const bool night = sh.color.a > 0.9f && std::find(kNight.begin(), kNight.end(), hex) != kNight.end();
+      if (night && sh.kind != Shape::Kind::Text && b.area() >= 0.2f * kViewW * kViewH)
+        findings.add("indoor backdrop", view, std::string("night sky ") + hex + " behind an indoor view");
+      if (sh.kind == Shape::Kind::Ellipse && sh.w <= 5 && sh.h <= 5)
+        findings.add("indoor backdrop", view, "stars in an indoor view");
     }
   }
 
@@ -385,6 +417,7 @@ class ArtCheck {
   Findings findings;
   Counts counts;
   std::map<std::string, std::string> captions;
+  std::map<std::string, std::string> backOf;  // the design notes' back map
   int leads = 0;
 
  private:
