@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,12 +22,12 @@
 #include <vector>
 
 #include "game/MoveManager.h"
-#include "loader/SceneLoader.h"
-#include "sdl/Font.h"
-#include "sdl/Offscreen.h"
 #include "headless/Console.h"
 #include "headless/HeadlessGame.h"
+#include "loader/SceneLoader.h"
 #include "platform/MemoryStore.h"
+#include "sdl/Font.h"
+#include "sdl/Offscreen.h"
 
 namespace {
 
@@ -44,12 +44,12 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"DRIVAOPEN1", "faint text, state pictures pasted over, tap areas not on named drawings"},
     {"DRIVAOPEN2", "faint text, state pictures pasted over, tap areas not on named drawings"},
     {"DRIVAUP", "tap areas not on named drawings"},
-    {"GATYA", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross"},
-    {"HANDLEPASS", "state pictures pasted over, tap areas not on named drawings"},
+    {"GATYA", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross, words standing in for drawings"},
+    {"HANDLEPASS", "state pictures pasted over, tap areas not on named drawings, words standing in for drawings"},
     {"HANDLEPASSOPEN", "state pictures pasted over"},
-    {"HIMOHAKO", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross"},
+    {"HIMOHAKO", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross, words standing in for drawings"},
     {"HIMOHAKOOPEN", "state pictures pasted over"},
-    {"ISU2", "state pictures pasted over, tap areas not on named drawings"},
+    {"ISU2", "state pictures pasted over, tap areas not on named drawings, words standing in for drawings"},
     {"ISUPASS", "tap areas not on named drawings"},
     {"ISUPASSOPEN", "state pictures pasted over"},
     {"KAGIANA", "tap areas not on named drawings"},
@@ -60,10 +60,10 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"MATO", "faint text, state pictures pasted over, tap areas not on named drawings"},
     {"MATOPASSOPEN", "state pictures pasted over"},
     {"NAKATOUROUNAKA", "state pictures pasted over, tap areas not on named drawings"},
-    {"NAKATOUROUPASS", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross"},
+    {"NAKATOUROUPASS", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross, words standing in for drawings"},
     {"NAKATOUROUPASSOPEN", "state pictures pasted over"},
     {"NAKATOUROUPASSUP", "state pictures pasted over"},
-    {"NEKO1", "state pictures pasted over, tap areas not on named drawings"},
+    {"NEKO1", "state pictures pasted over, tap areas not on named drawings, words standing in for drawings"},
     {"NEKO2", "faint text, state pictures pasted over"},
     {"NIDAN", "tap areas not on named drawings"},
     {"NIDANSITAPASS", "faint text"},
@@ -72,32 +72,32 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"OMEN", "state pictures pasted over"},
     {"OMOTYA", "faint text, state pictures pasted over, texts that cross"},
     {"OMOTYAOPEN", "texts that cross"},
-    {"ORBHAKO", "state pictures pasted over, tap areas not on named drawings"},
+    {"ORBHAKO", "state pictures pasted over, tap areas not on named drawings, words standing in for drawings"},
     {"ORBHAKOOPEN", "state pictures pasted over"},
     {"PANELPASS", "faint text"},
     {"PANELPASSOPEN", "state pictures pasted over"},
-    {"RENTI", "state pictures pasted over, tap areas not on named drawings"},
+    {"RENTI", "state pictures pasted over, tap areas not on named drawings, words standing in for drawings"},
     {"RENTIOPEN", "state pictures pasted over"},
     {"TATAMIOPEN1", "tap areas not on named drawings"},
     {"TATAMIOPEN2", "tap areas not on named drawings"},
     {"TATAMIOPEN4", "state pictures pasted over, tap areas not on named drawings"},
-    {"TOUROU", "state pictures pasted over, tap areas not on named drawings"},
-    {"TOUROUNEZI", "state pictures pasted over, tap areas not on named drawings"},
+    {"TOUROU", "state pictures pasted over, tap areas not on named drawings, words standing in for drawings"},
+    {"TOUROUNEZI", "state pictures pasted over, tap areas not on named drawings, words standing in for drawings"},
     {"TOUROUOPEN", "state pictures pasted over"},
     {"TUBO", "state pictures pasted over, tap areas not on named drawings"},
     {"TUBOUP", "state pictures pasted over, tap areas not on named drawings"},
     {"WAGASIPASS", "faint text"},
     {"WAGASIPASSOPEN", "state pictures pasted over"},
-    {"WATAPASS", "state pictures pasted over, tap areas not on named drawings"},
+    {"WATAPASS", "state pictures pasted over, tap areas not on named drawings, words standing in for drawings"},
     {"WATAPASSOPEN", "state pictures pasted over"},
     {"YANE", "state pictures pasted over"},
     {"YATAI1", "tap areas not on named drawings"},
-    {"YATAI2", "faint text, state pictures pasted over, tap areas not on named drawings"},
+    {"YATAI2", "faint text, state pictures pasted over, tap areas not on named drawings, words standing in for drawings"},
     {"YATAI3", "tap areas not on named drawings"},
     {"YATAI4", "tap areas not on named drawings"},
     {"YATAI5", "state pictures pasted over, tap areas not on named drawings"},
     {"YATAI7", "tap areas not on named drawings"},
-    {"YATAI8", "state pictures pasted over, tap areas not on named drawings"},
+    {"YATAI8", "state pictures pasted over, tap areas not on named drawings, words standing in for drawings"},
     {"YO", "tap areas not on named drawings"},
     {"YO3", "state pictures pasted over"},
     {"YOKOPASS", "tap areas not on named drawings"},
@@ -113,7 +113,9 @@ struct Rect {
   float h() const { return b - t; }
   float area() const { return std::max(0.0f, w()) * std::max(0.0f, h()); }
   bool contains(float x, float y) const { return x >= l && x <= r && y >= t && y <= b; }
-  Rect meet(const Rect& o) const { return {std::max(l, o.l), std::max(t, o.t), std::min(r, o.r), std::min(b, o.b)}; }
+  Rect meet(const Rect& o) const {
+    return {std::max(l, o.l), std::max(t, o.t), std::min(r, o.r), std::min(b, o.b)};
+  }
   bool inside(const Rect& o, float slack) const {
     return l >= o.l - slack && t >= o.t - slack && r <= o.r + slack && b <= o.b + slack;
   }
@@ -121,15 +123,16 @@ struct Rect {
 
 std::string show(const Rect& r) {
   std::ostringstream s;
-  s << "[" << std::lround(r.l) << "," << std::lround(r.t) << " " << std::lround(r.w()) << "x" << std::lround(r.h())
-    << "]";
+  s << "[" << std::lround(r.l) << "," << std::lround(r.t) << " " << std::lround(r.w()) << "x"
+    << std::lround(r.h()) << "]";
   return s.str();
 }
 
 // An object's box on the 720 x 1280 screen.
 Rect screenBox(const GameObject& o) {
   Vec2 size = o.size();
-  if (size.x == 0 && size.y == 0 && o.image() && o.image()->sprite) size = {o.image()->sprite->w, o.image()->sprite->h};
+  if (size.x == 0 && size.y == 0 && o.image() && o.image()->sprite)
+    size = {o.image()->sprite->w, o.image()->sprite->h};
   const Vec3 p = o.worldPosition();
   return {p.x - size.x / 2 + kScreenWidth / 2, kScreenHeight / 2 - (p.y + size.y / 2),
           p.x + size.x / 2 + kScreenWidth / 2, kScreenHeight / 2 - (p.y - size.y / 2)};
@@ -140,7 +143,8 @@ Rect shapeBounds(const Shape& s) {
   Rect r{1e9f, 1e9f, -1e9f, -1e9f};
   const float pad = s.kind == Shape::Kind::Line ? s.thickness / 2 : 0;
   for (const Vec2& p : s.points)
-    r = {std::min(r.l, p.x - pad), std::min(r.t, p.y - pad), std::max(r.r, p.x + pad), std::max(r.b, p.y + pad)};
+    r = {std::min(r.l, p.x - pad), std::min(r.t, p.y - pad), std::max(r.r, p.x + pad),
+         std::max(r.b, p.y + pad)};
   return r;
 }
 
@@ -300,7 +304,8 @@ class ArtCheck {
           findings.add("tap area names its drawing", view, o.name() + " names no part of the art");
         } else if (std::optional<Rect> part = findPart(drawn, i, named->second)) {
           if (part->area() <= 0)
-            findings.add("tap area on its drawing", view, o.name() + ": part '" + named->second + "' draws nothing");
+            findings.add("tap area on its drawing", view,
+                         o.name() + ": part '" + named->second + "' draws nothing");
           const bool centred = tap.contains((part->l + part->r) / 2, (part->t + part->b) / 2);
           const bool overlaps = tap.meet(*part).area() >= 0.5f * part->area();
           if ((!centred || !overlaps))
@@ -315,18 +320,25 @@ class ArtCheck {
       const Rect ink = onScreen(o, inkBounds(*o.image()->sprite));
       const Rect box = ink.meet(viewBox);
       if (box.area() > 0 && box.meet(band).area() > 0.5f)
-        findings.add("caption band unchanged", view, o.name() + " " + show(box) + " reaches the caption band");
+        findings.add("caption band unchanged", view,
+                     o.name() + " " + show(box) + " reaches the caption band");
       if (isStatePicture(o)) {
         counts.statePictures.insert(o.image()->sprite->name);
+        // Words stand only where the world shows writing: a pickup's name tag, numbers painted on a thing.
+        const std::string& pic = o.image()->sprite->name;
+        if (pic.rfind("wo_Item", 0) != 0 && pic.rfind("wo_Hot_", 0) != 0)
+          for (const Shape& sh : o.image()->sprite->shapes)
+            if (sh.kind == Shape::Kind::Text && !std::all_of(sh.text.begin(), sh.text.end(), ::isdigit))
+              findings.add("drawn, not written", view,
+                           pic + " says \"" + sh.text + "\" instead of drawing it");
         const std::string& replaces = o.image()->sprite->replaces;
         if (replaces.empty()) {
-
-            findings.add("state picture names its region", view, o.image()->sprite->name + " names no region");
+          findings.add("state picture names its region", view, o.image()->sprite->name + " names no region");
         } else if (std::optional<Rect> part = findPart(drawn, i, replaces)) {
           if (!ink.inside(*part, 1.5f))
-            findings.add("state picture inside its region", view,
-                         o.image()->sprite->name + " " + show(ink) + " leaves '" + replaces + "' " +
-                             show(*part));
+            findings.add(
+                "state picture inside its region", view,
+                o.image()->sprite->name + " " + show(ink) + " leaves '" + replaces + "' " + show(*part));
         } else {
           findings.add("state picture names its region", view,
                        o.image()->sprite->name + " replaces '" + replaces + "', which nothing beneath draws");
@@ -361,15 +373,18 @@ class ArtCheck {
         for (const Shape& s : od.image->sprite->shapes)
           if (s.kind == Shape::Kind::Text && s.y < kCaptionBand) texts.push_back(s.text);
       if (texts.size() != 1) {
-        findings.add("one caption per view", view, std::to_string(texts.size()) + " texts in the caption band");
+        findings.add("one caption per view", view,
+                     std::to_string(texts.size()) + " texts in the caption band");
         continue;
       }
       checkBackdrop(view, *od.image->sprite);
       captions[view] = texts[0];
       if (table[view] != texts[0])
-        findings.add("captions unique", view, "\"" + texts[0] + "\" is not the design notes' \"" + table[view] + "\"");
+        findings.add("captions unique", view,
+                     "\"" + texts[0] + "\" is not the design notes' \"" + table[view] + "\"");
       auto [it, fresh] = captionOwner.emplace(texts[0], view);
-      if (!fresh) findings.add("captions unique", view, "\"" + texts[0] + "\" is also " + it->second + "'s caption");
+      if (!fresh)
+        findings.add("captions unique", view, "\"" + texts[0] + "\" is also " + it->second + "'s caption");
     }
   }
 
@@ -377,13 +392,15 @@ class ArtCheck {
   void checkBackdrop(const std::string& view, const Sprite& sp) {
     bool indoors = false;
     std::string v = view;
-    for (int steps = 0; steps < 20 && !v.empty() && !indoors; ++steps) {  // the map has cycles (grounds and hut)
+    for (int steps = 0; steps < 20 && !v.empty() && !indoors;
+         ++steps) {  // the map has cycles (grounds and hut)
       indoors = v == "HEYA";
       v = backOf.count(v) ? backOf[v] : "";
     }
     if (!indoors) return;
     static const std::vector<std::string> kNight = {"#0d1433", "#141a3a", "#16204a", "#1b2340"};
-    std::vector<bool> inPart(sp.shapes.size(), false);  // drawn things (a painted night sky) are not the backdrop
+    std::vector<bool> inPart(sp.shapes.size(),
+                             false);  // drawn things (a painted night sky) are not the backdrop
     for (const Sprite::Part& p : sp.parts)
       for (std::size_t k = p.first; k < p.first + p.count; ++k) inPart[k] = true;
     for (std::size_t k = 0; k < sp.shapes.size(); ++k) {
@@ -392,7 +409,8 @@ class ArtCheck {
       const Rect b = shapeBounds(sh);
       char hex[8];
       std::snprintf(hex, sizeof hex, "#%02x%02x%02x", static_cast<int>(std::lround(sh.color.r * 255)),
-                    static_cast<int>(std::lround(sh.color.g * 255)), static_cast<int>(std::lround(sh.color.b * 255)));
+                    static_cast<int>(std::lround(sh.color.g * 255)),
+                    static_cast<int>(std::lround(sh.color.b * 255)));
       const bool night = sh.color.a > 0.9f && std::find(kNight.begin(), kNight.end(), hex) != kNight.end();
       if (night && sh.kind != Shape::Kind::Text && b.area() >= 0.2f * kViewW * kViewH)
         findings.add("indoor backdrop", view, std::string("night sky ") + hex + " behind an indoor view");
@@ -410,8 +428,8 @@ class ArtCheck {
     if (stem.size() > 3 && stem.back() == 's') stem.pop_back();
     if (lower(label).find(stem) == std::string::npos)
       findings.add("label names the view it leads to", from,
-                   tapped.name() + " \"" + label + "\" leads to " + to + " \"" + captions[to] + "\" (head noun \"" +
-                       noun + "\")");
+                   tapped.name() + " \"" + label + "\" leads to " + to + " \"" + captions[to] +
+                       "\" (head noun \"" + noun + "\")");
   }
 
   Findings findings;
@@ -430,7 +448,8 @@ class ArtCheck {
       for (const Sprite::Part& p : o.image()->sprite->parts)
         if (p.name == name) {
           bool visible = false;
-          for (std::size_t k = p.first; k < p.first + p.count; ++k) visible = visible || o.image()->sprite->shapes[k].color.a > 0;
+          for (std::size_t k = p.first; k < p.first + p.count; ++k)
+            visible = visible || o.image()->sprite->shapes[k].color.a > 0;
           return visible ? onScreen(o, partBounds(*o.image()->sprite, p)) : Rect{};
         }
     }
@@ -458,7 +477,8 @@ class ArtCheck {
         after = true;
         continue;
       }
-      if (!after || !o->activeInHierarchy() || !o->image() || !o->image()->sprite || o->image()->color.a < 0.7f)
+      if (!after || !o->activeInHierarchy() || !o->image() || !o->image()->sprite ||
+          o->image()->color.a < 0.7f)
         continue;
       // Over the game: any opaque part of a panel hides the text; within the view only a solid
       // shape over all of it (a later label band over an earlier one).
@@ -473,7 +493,8 @@ class ArtCheck {
     if (std::getenv("FE_ART_DEBUG")) {
       after = false;
       for (const auto& o : e.objects()) {
-        if (o->name() == owner) after = true;
+        if (o->name() == owner)
+          after = true;
         else if (after && o->activeInHierarchy() && o->image() && screenBox(*o).meet(ink).area() > 0)
           std::cout << "  over " << owner << ": " << o->name() << "\n";
       }
@@ -496,10 +517,13 @@ class ArtCheck {
     }
     widest = std::max(widest, width);
     const float lineHeight = (font_->ascent() - font_->descent() + font_->lineGap()) * size;
-    const float height = (font_->ascent() - font_->descent()) * size + static_cast<float>(lines - 1) * lineHeight;
+    const float height =
+        (font_->ascent() - font_->descent()) * size + static_cast<float>(lines - 1) * lineHeight;
     float left = box.l;
-    if (s.align == Shape::Align::Center) left += (box.w() - widest) / 2;
-    else if (s.align == Shape::Align::Right) left += box.w() - widest;
+    if (s.align == Shape::Align::Center)
+      left += (box.w() - widest) / 2;
+    else if (s.align == Shape::Align::Right)
+      left += box.w() - widest;
     const float top = box.t + (box.h() - height) / 2;
     return {left, top, left + widest, top + height};
   }
@@ -523,14 +547,15 @@ class ArtCheck {
     for (const ShownText& t : texts) counts.texts.insert(t.owner + ":" + t.shape->text);
     for (const ShownText& t : texts)
       if (t.ink.w() > t.box.w() + 1 || t.ink.h() > t.box.h() + 1)
-        findings.add("text fits its box", view,
-                     "\"" + t.shape->text + "\" (" + t.owner + ") needs " + show(t.ink) + " in " + show(t.box));
+        findings.add(
+            "text fits its box", view,
+            "\"" + t.shape->text + "\" (" + t.owner + ") needs " + show(t.ink) + " in " + show(t.box));
     for (std::size_t i = 0; i < texts.size(); ++i)
       for (std::size_t j = i + 1; j < texts.size(); ++j)
         if (texts[i].ink.meet(texts[j].ink).area() > 1)
           findings.add("texts apart", view,
-                       "\"" + texts[i].shape->text + "\" (" + texts[i].owner + ") crosses \"" + texts[j].shape->text +
-                           "\" (" + texts[j].owner + ")");
+                       "\"" + texts[i].shape->text + "\" (" + texts[i].owner + ") crosses \"" +
+                           texts[j].shape->text + "\" (" + texts[j].owner + ")");
     if (texts.empty()) return;
     // What lies behind the glyphs: the same frame drawn with every text hidden.
     // Each colour that fills a tenth of a text's box or more must stand apart from it.
@@ -558,18 +583,22 @@ class ArtCheck {
       double worst = 99;
       for (const auto& [back, n] : tally) {
         if (n * 10 < total) continue;
-        const double br = ((back >> 16) & 255) / 255.0, bg = ((back >> 8) & 255) / 255.0, bb = (back & 255) / 255.0;
+        const double br = ((back >> 16) & 255) / 255.0, bg = ((back >> 8) & 255) / 255.0,
+                     bb = (back & 255) / 255.0;
         const Color& c = t.shape->color;
         const double a = c.a;
         const double fr = c.r * a + br * (1 - a), fg = c.g * a + bg * (1 - a), fb = c.b * a + bb * (1 - a);
         worst = std::min(worst, contrast(luminance(fr, fg, fb), luminance(br, bg, bb)));
-        if (std::getenv("FE_ART_DEBUG")) std::cout << view << " " << t.owner << " " << t.shape->text << " back " << std::hex << back << std::dec << " n " << n << "/" << total << "\n";
+        if (std::getenv("FE_ART_DEBUG"))
+          std::cout << view << " " << t.owner << " " << t.shape->text << " back " << std::hex << back
+                    << std::dec << " n " << n << "/" << total << "\n";
       }
       const double needed = t.size >= 24 ? 3.0 : 4.5;
       if (worst < needed) {
         std::ostringstream m;
         m.precision(2);
-        m << std::fixed << "\"" << t.shape->text << "\" (" << t.owner << ") " << worst << ":1, needs " << needed;
+        m << std::fixed << "\"" << t.shape->text << "\" (" << t.owner << ") " << worst << ":1, needs "
+          << needed;
         findings.add("text contrast", view, m.str());
       }
     }
@@ -625,7 +654,8 @@ TEST(Art, EveryViewFreshAndAlongThePlaythroughIsDrawnAsWhatItIs) {
     HeadlessGame game(std::make_unique<MemoryStore>(), art.scenes);
     std::ostringstream out;
     Console console(game, out);
-    std::ifstream script(fs::path(FE_TEST_DATA_DIR).parent_path() / "tests" / "scripts" / "playthrough.console");
+    std::ifstream script(fs::path(FE_TEST_DATA_DIR).parent_path() / "tests" / "scripts" /
+                         "playthrough.console");
     ASSERT_TRUE(script);
     std::string line, tapped, from;
     for (int n = 1; std::getline(script, line); ++n) {
@@ -649,9 +679,10 @@ TEST(Art, EveryViewFreshAndAlongThePlaythroughIsDrawnAsWhatItIs) {
     }
   }
 
-  std::cout << "checked " << art.counts.views.size() << " views in " << art.counts.states << " states: "
-            << art.counts.tapAreas.size() << " tap areas, " << art.counts.texts.size() << " texts, "
-            << art.counts.statePictures.size() << " state pictures, " << art.leads << " taps between views\n";
+  std::cout << "checked " << art.counts.views.size() << " views in " << art.counts.states
+            << " states: " << art.counts.tapAreas.size() << " tap areas, " << art.counts.texts.size()
+            << " texts, " << art.counts.statePictures.size() << " state pictures, " << art.leads
+            << " taps between views\n";
   EXPECT_EQ(art.counts.views.size(), 105u);
   std::set<std::string> failing;
   for (const auto& [rule, found] : art.findings.byRule) {
@@ -667,7 +698,8 @@ TEST(Art, EveryViewFreshAndAlongThePlaythroughIsDrawnAsWhatItIs) {
     if (shown > 0) ADD_FAILURE() << rule << ": " << shown << all;
   }
   for (const auto& [view, why] : kNotYetRedrawn)
-    EXPECT_TRUE(failing.count(view)) << view << " passes every rule now: take it off the list (" << why << ")";
+    EXPECT_TRUE(failing.count(view)) << view << " passes every rule now: take it off the list (" << why
+                                     << ")";
 }
 
 }  // namespace
@@ -699,7 +731,8 @@ TEST(ArtNames, PartsCoversAndReplacesAreReadAndChecked) {
   const std::vector<std::pair<std::string, const char*>> bad = {
       {R"({"objects": [{"name": "Wall", "image": {"sprite": "wall"}}, {"name": "Hot", "parent": "Wall", "covers": "dor"}]})",
        "s/b.json: object 'Hot': field 'covers': no picture beneath has a part 'dor'"},
-      {R"({"objects": [{"name": "Hot", "covers": "door"}]})", "object 'Hot': field 'covers': no picture beneath"},
+      {R"({"objects": [{"name": "Hot", "covers": "door"}]})",
+       "object 'Hot': field 'covers': no picture beneath"},
       {R"({"objects": [{"name": "Open", "image": {"sprite": "open_door"}}]})",
        "object 'Open': field 'image': sprite 'open_door' replaces 'door', which no picture beneath has"},
       {R"({"objects": [{"name": "Hot", "covers": 3}]})", "\"covers\" must name a part"},
@@ -714,16 +747,19 @@ TEST(ArtNames, PartsCoversAndReplacesAreReadAndChecked) {
     }
   }
   const std::vector<std::pair<std::string, const char*>> badSprites = {
-      {R"({"part": "p", "shapes": [{"part": "q", "shapes": [{"rect": [0, 0, 1, 1]}]}]})", "parts do not nest"},
+      {R"({"part": "p", "shapes": [{"part": "q", "shapes": [{"rect": [0, 0, 1, 1]}]}]})",
+       "parts do not nest"},
       {R"({"part": "p", "shapes": []})", "part 'p' needs a non-empty \"shapes\" array"},
       {R"({"part": "", "shapes": [{"rect": [0, 0, 1, 1]}]})", "part needs a non-empty name"},
       {R"({"part": "first", "shapes": [{"rect": [0, 0, 1, 1]}]})", "part 'first' is given twice"},
-      {R"({"part": "p", "shapes": [{"rect": [0, 0, 1, 1]}], "color": "#fff"})", "unknown sprite 'x': part key 'color'"},
+      {R"({"part": "p", "shapes": [{"rect": [0, 0, 1, 1]}], "color": "#fff"})",
+       "unknown sprite 'x': part key 'color'"},
   };
   for (const auto& [shape, message] : badSprites) {
     SCOPED_TRACE(message);
-    const std::string two = R"({"sprites": {"x": {"size": [1, 1], "shapes": [{"part": "first", "shapes": [{"rect": [0, 0, 1, 1]}]}, )" +
-                            shape + "]}}}";
+    const std::string two =
+        R"({"sprites": {"x": {"size": [1, 1], "shapes": [{"part": "first", "shapes": [{"rect": [0, 0, 1, 1]}]}, )" +
+        shape + "]}}}";
     try {
       parseScene("S", {{"s/a.json", two}}, ComponentRegistry{});
       ADD_FAILURE() << "accepted";
