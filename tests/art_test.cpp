@@ -40,7 +40,6 @@ namespace fs = std::filesystem;
 // (FE_ART_ALL=1 in the environment reports the listed views' findings too).
 const std::map<std::string, const char*> kNotYetRedrawn = {
     {"DAIZA", "state pictures pasted over, tap areas not on named drawings"},
-    {"DRIVA", "tap areas not on named drawings"},
     {"DRIVAOPEN1", "faint text, state pictures pasted over, tap areas not on named drawings"},
     {"DRIVAOPEN2", "faint text, state pictures pasted over, tap areas not on named drawings"},
     {"DRIVAUP", "tap areas not on named drawings"},
@@ -52,7 +51,6 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"ISU2", "state pictures pasted over, tap areas not on named drawings, words standing in for drawings"},
     {"ISUPASS", "tap areas not on named drawings"},
     {"ISUPASSOPEN", "state pictures pasted over"},
-    {"KAGIANA", "tap areas not on named drawings"},
     {"KAWAUP", "state pictures pasted over"},
     {"KOKESI", "tap areas not on named drawings"},
     {"LASTPASS", "faint text, texts that cross"},
@@ -65,7 +63,6 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"NAKATOUROUPASSUP", "state pictures pasted over"},
     {"NEKO1", "state pictures pasted over, tap areas not on named drawings, words standing in for drawings"},
     {"NEKO2", "faint text, state pictures pasted over"},
-    {"NIDAN", "tap areas not on named drawings"},
     {"NIDANSITAPASS", "faint text"},
     {"NIDANUEOPEN", "state pictures pasted over"},
     {"NIDANUEPASS", "texts that cross"},
