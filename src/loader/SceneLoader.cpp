@@ -399,7 +399,7 @@ class Parser {
         if (scene_->sprites.count(it.key())) at.fail("duplicate " + what);
         const json& sj = it.value();
         if (!sj.is_object()) at.fail(what + " must be an object");
-        onlyKeys(sj, {"size", "shapes"}, at, (what + " ").c_str());
+        onlyKeys(sj, {"size", "shapes", "replaces"}, at, (what + " ").c_str());
         auto sp = std::make_unique<Sprite>();
         sp->name = it.key();
         if (!sj.contains("size")) at.fail(what + " needs \"size\": [w, h]");
@@ -407,8 +407,9 @@ class Parser {
         sp->w = size[0], sp->h = size[1];
         if (sj.contains("shapes")) {
           if (!sj["shapes"].is_array()) at.fail(what + ": \"shapes\" must be an array");
-          for (const json& s : sj["shapes"]) sp->shapes.push_back(shape(s, inside));
+          for (const json& s : sj["shapes"]) readShapeOrPart(*sp, s, at, inside);
         }
+        if (sj.contains("replaces")) readReplaces(*sp, sj["replaces"], at);
         scene_->sprites.emplace(it.key(), std::move(sp));
       }
     }
@@ -454,8 +455,8 @@ class Parser {
       readableName(od.name, at, "object name");
       at.object = od.name;
       objectLine_.emplace(od.name, at.line);
-      onlyKeys(oj, {"name", "parent", "active", "pos", "size", "clip", "image", "button", "components"}, at,
-               "object");
+      onlyKeys(oj, {"name", "parent", "active", "pos", "size", "clip", "image", "button", "components", "covers"},
+               at, "object");
       if (objectIndex_.count(od.name)) at.fail("duplicate object name");
       if (oj.contains("parent")) {
         if (!oj["parent"].is_string()) at.fail("\"parent\" must be an object name");
@@ -507,6 +508,7 @@ class Parser {
         od.button = std::move(bindings);
         buttonFile_.push_back({file, scene_->objects.size()});
       }
+      if (oj.contains("covers")) readCovers(od, oj["covers"], file, at);
       const std::size_t index = scene_->objects.size();
       objectIndex_.emplace(od.name, index);
       objectFile_.push_back(file);
@@ -683,6 +685,7 @@ class Parser {
               std::string("required field of component '") + pc.data.type->name + "' is not set");
       od.components.push_back(std::move(pc.data));
     }
+    checkArtNames();
     for (const auto& [file, index] : buttonFile_) {
       const ObjectData& od = scene_->objects[index];
       for (const BindingData& b : *od.button) {
@@ -699,10 +702,79 @@ class Parser {
     }
   }
 
+  int lineOf(const std::string& objectName) const { return lineIn(objectLine_, objectName); }
+
   static int lineIn(const std::map<std::string, int>& lines, const std::string& key) {
     const auto it = lines.find(key);
     return it == lines.end() ? 0 : it->second;
   }
+
+  // --- Names in the art: parts of sprites, what a tap area covers, what a
+  // state picture replaces. Only the art's checks read them; drawing ignores them.
+
+  // A shape, or {"part": NAME, "shapes": [...]}: a named run of shapes (not nested).
+  // Shapes' own mistakes are told where inside names the sprite.
+  void readShapeOrPart(Sprite& sp, const json& j, const Where& at, const Where& inside) {
+    if (!j.is_object() || !j.contains("part")) {
+      sp.shapes.push_back(shape(j, inside));
+      return;
+    }
+    const std::string what = "sprite '" + sp.name + "': part";
+    onlyKeys(j, {"part", "shapes"}, at, what.c_str());
+    if (!j["part"].is_string() || j["part"].get<std::string>().empty()) at.fail(what + " needs a non-empty name");
+    Sprite::Part part{j["part"].get<std::string>(), sp.shapes.size(), 0};
+    for (const Sprite::Part& p : sp.parts)
+      if (p.name == part.name) at.fail(what + " '" + part.name + "' is given twice");
+    if (!j.contains("shapes") || !j["shapes"].is_array() || j["shapes"].empty())
+      at.fail(what + " '" + part.name + "' needs a non-empty \"shapes\" array");
+    for (const json& s : j["shapes"]) {
+      if (s.is_object() && s.contains("part")) at.fail(what + " '" + part.name + "': parts do not nest");
+      sp.shapes.push_back(shape(s, inside));
+    }
+    part.count = sp.shapes.size() - part.first;
+    sp.parts.push_back(std::move(part));
+  }
+
+  void readReplaces(Sprite& sp, const json& j, const Where& at) {
+    if (!j.is_string() || j.get<std::string>().empty())
+      at.fail("sprite '" + sp.name + "': \"replaces\" must name a part of the picture beneath");
+    sp.replaces = j.get<std::string>();
+  }
+
+  void readCovers(ObjectData& od, const json& j, const std::string& file, const Where& at) {
+    if (!j.is_string() || j.get<std::string>().empty()) at.fail("\"covers\" must name a part of the art beneath");
+    od.covers = j.get<std::string>();
+    artNamesFile_.push_back({file, scene_->objects.size()});
+  }
+
+  // Whether an ancestor of the object shows a sprite with that part.
+  bool ancestorHasPart(const ObjectData& od, const std::string& part) const {
+    for (std::string p = od.parent; !p.empty();) {
+      const ObjectData& a = scene_->objects[objectIndex_.at(p)];
+      if (a.image && a.image->sprite)
+        for (const Sprite::Part& sp : a.image->sprite->parts)
+          if (sp.name == part) return true;
+      p = a.parent;
+    }
+    return false;
+  }
+
+  void checkArtNames() const {
+    for (const auto& [file, index] : artNamesFile_) {
+      const ObjectData& od = scene_->objects[index];
+      if (!ancestorHasPart(od, od.covers))
+        Where{file, od.name, "covers", lineOf(od.name), ""}.fail("no picture beneath has a part '" + od.covers + "'");
+    }
+    for (std::size_t i = 0; i < scene_->objects.size(); ++i) {
+      const ObjectData& od = scene_->objects[i];
+      const Sprite* sp = od.image ? od.image->sprite : nullptr;
+      if (sp && !sp->replaces.empty() && !ancestorHasPart(od, sp->replaces))
+        Where{objectFile_[i], od.name, "image", lineOf(od.name), ""}.fail("sprite '" + sp->name + "' replaces '" + sp->replaces +
+                                                     "', which no picture beneath has");
+    }
+  }
+
+  std::vector<std::pair<std::string, std::size_t>> artNamesFile_;
 
   const ComponentRegistry& registry_;
   std::unique_ptr<SceneData> scene_;

@@ -48,6 +48,7 @@ struct ObjectData {
   std::optional<Image> image;
   std::optional<std::vector<BindingData>> button;
   std::vector<ComponentData> components;
+  std::string covers;  // a tap area: the part of the art beneath it that it stands for
 };
 
 struct SceneData {

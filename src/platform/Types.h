@@ -44,6 +44,15 @@ struct Sprite {
   std::string name;
   float w = 0, h = 0;
   std::vector<Shape> shapes;
+  // Names for the art's checks, never drawn: a part is a run of shapes that
+  // draws one thing a tap area can stand for; a state picture names the part
+  // of the picture beneath it that it replaces.
+  struct Part {
+    std::string name;
+    std::size_t first = 0, count = 0;  // shapes[first .. first + count)
+  };
+  std::vector<Part> parts;
+  std::string replaces;  // empty: not a state picture
 };
 
 // One synthesized tone of a clip; a clip plays its tones one after another.
