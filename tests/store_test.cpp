@@ -15,6 +15,7 @@
 #include "platform/MemoryStore.h"
 #include "progress_keys.h"
 #include "store/SqliteStore.h"
+#include "store_revision.h"
 
 namespace {
 
@@ -319,3 +320,9 @@ TEST(MemoryStoreTest, AReusedKeyAddressWithOtherTextFindsTheRightEntry) {
 }
 
 }  // namespace
+
+TEST_F(StoreTest, ARevisionNamesTheContents) {
+  std::ostringstream warnings;
+  SqliteStore store(path, warnings);
+  expectRevisionNamesContents(store);
+}

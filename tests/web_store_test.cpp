@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "store_revision.h"
 #include "test_support.h"
 #include "web/LocalStorageStore.h"
 
@@ -251,6 +252,17 @@ TEST(LocalStorageStore, AGameFrameWithNothingChangedAllocatesNothing) {
   EXPECT_EQ(fe::test::stopCountingAllocations(), 0u);
   EXPECT_EQ(storage.writes, writes);
   EXPECT_NE(storage.items[LocalStorageStore::kDefaultKey].find("\"KEY_T1OPEN\":0"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LocalStorageStore, ARevisionNamesTheContents) {
+  FakeStorage storage;
+  std::ostringstream log;
+  LocalStorageStore store(storage, log);
+  expectRevisionNamesContents(store);
 }
 
 }  // namespace

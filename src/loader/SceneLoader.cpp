@@ -455,7 +455,8 @@ class Parser {
       readableName(od.name, at, "object name");
       at.object = od.name;
       objectLine_.emplace(od.name, at.line);
-      onlyKeys(oj, {"name", "parent", "active", "pos", "size", "clip", "image", "button", "components", "covers"},
+      onlyKeys(oj,
+               {"name", "parent", "active", "pos", "size", "clip", "image", "button", "components", "covers"},
                at, "object");
       if (objectIndex_.count(od.name)) at.fail("duplicate object name");
       if (oj.contains("parent")) {
@@ -721,7 +722,8 @@ class Parser {
     }
     const std::string what = "sprite '" + sp.name + "': part";
     onlyKeys(j, {"part", "shapes"}, at, what.c_str());
-    if (!j["part"].is_string() || j["part"].get<std::string>().empty()) at.fail(what + " needs a non-empty name");
+    if (!j["part"].is_string() || j["part"].get<std::string>().empty())
+      at.fail(what + " needs a non-empty name");
     Sprite::Part part{j["part"].get<std::string>(), sp.shapes.size(), 0};
     for (const Sprite::Part& p : sp.parts)
       if (p.name == part.name) at.fail(what + " '" + part.name + "' is given twice");
@@ -742,7 +744,8 @@ class Parser {
   }
 
   void readCovers(ObjectData& od, const json& j, const std::string& file, const Where& at) {
-    if (!j.is_string() || j.get<std::string>().empty()) at.fail("\"covers\" must name a part of the art beneath");
+    if (!j.is_string() || j.get<std::string>().empty())
+      at.fail("\"covers\" must name a part of the art beneath");
     od.covers = j.get<std::string>();
     artNamesFile_.push_back({file, scene_->objects.size()});
   }
@@ -763,14 +766,15 @@ class Parser {
     for (const auto& [file, index] : artNamesFile_) {
       const ObjectData& od = scene_->objects[index];
       if (!ancestorHasPart(od, od.covers))
-        Where{file, od.name, "covers", lineOf(od.name), ""}.fail("no picture beneath has a part '" + od.covers + "'");
+        Where{file, od.name, "covers", lineOf(od.name), ""}.fail("no picture beneath has a part '" +
+                                                                 od.covers + "'");
     }
     for (std::size_t i = 0; i < scene_->objects.size(); ++i) {
       const ObjectData& od = scene_->objects[i];
       const Sprite* sp = od.image ? od.image->sprite : nullptr;
       if (sp && !sp->replaces.empty() && !ancestorHasPart(od, sp->replaces))
-        Where{objectFile_[i], od.name, "image", lineOf(od.name), ""}.fail("sprite '" + sp->name + "' replaces '" + sp->replaces +
-                                                     "', which no picture beneath has");
+        Where{objectFile_[i], od.name, "image", lineOf(od.name), ""}.fail(
+            "sprite '" + sp->name + "' replaces '" + sp->replaces + "', which no picture beneath has");
     }
   }
 

@@ -105,7 +105,7 @@ class SceneRenderer {
   void rect(float x0, float y0, float x1, float y1, SDL_Color color);
   void fan(SDL_FPoint centre, SDL_Color color);  // over points_
   void ring(SDL_FPoint centre, float inner, float outer, SDL_Color color);
-  void polygon(SDL_Color color);                 // over points_, any simple polygon
+  void polygon(SDL_Color color);  // over points_, any simple polygon
   void clipGeometry();
   static SDL_Vertex mix(const SDL_Vertex& a, const SDL_Vertex& b, float u);
   void flush();

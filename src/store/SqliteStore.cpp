@@ -118,6 +118,7 @@ SqliteStore::~SqliteStore() {
 // moving a broken file aside.
 SqliteStore::Opened SqliteStore::open() {
   values_.clear();
+  revision_ = freshRevision();
   dirty_.clear();
   isDirty_.clear();
   cleared_ = needsMark_ = false;
@@ -333,6 +334,7 @@ void SqliteStore::setInt(std::string_view key, int32_t value) {
     return;
   }
   values_[i].value = value;
+  revision_ = freshRevision();
   if (!isDirty_[i]) {
     isDirty_[i] = 1;
     dirty_.push_back(i);
@@ -340,6 +342,7 @@ void SqliteStore::setInt(std::string_view key, int32_t value) {
 }
 
 void SqliteStore::deleteAll() {
+  if (values_.size() != 0) revision_ = freshRevision();
   values_.clear();
   dirty_.clear();
   isDirty_.clear();

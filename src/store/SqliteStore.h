@@ -58,6 +58,7 @@ class SqliteStore : public KeyValueStore {
   void flush() override;
   bool unsaved() const override { return !dirty_.empty() || cleared_; }
   void setNoticeSink(NoticeSink* sink) override { notices_.setSink(sink); }
+  uint64_t revision() const override { return revision_; }
 
   // Where a broken file was moved, if one was.
   const std::string& movedAside() const { return movedAside_; }
@@ -86,6 +87,7 @@ class SqliteStore : public KeyValueStore {
   int lastCode_ = 0;
   int waitCommits_ = 0;  // commits to skip before the next try
   bool told_ = false;    // the player heard about the current failure
+  uint64_t revision_ = freshRevision();
 };
 
 }  // namespace fe

@@ -31,6 +31,7 @@ void LocalStorageStore::load() {
       const auto v = value.get<int64_t>();
       if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) continue;
       values_.insert(name, static_cast<int32_t>(v));
+      revision_ = freshRevision();
     }
     return;
   }
@@ -57,12 +58,14 @@ void LocalStorageStore::setInt(std::string_view key, int32_t value) {
   if (found != KeyTable::kNone && values_[found].value == value) return;
   values_[values_.insert(key, value)].value = value;
   changed_ = true;
+  revision_ = freshRevision();
 }
 
 void LocalStorageStore::deleteAll() {
   if (values_.size() == 0) return;
   values_.clear();
   changed_ = true;
+  revision_ = freshRevision();
 }
 
 bool LocalStorageStore::contains(std::string_view key) const { return values_.find(key) != KeyTable::kNone; }

@@ -52,6 +52,7 @@ class LocalStorageStore : public KeyValueStore {
   void flush() override;
   bool unsaved() const override { return changed_ || failed_; }
   void setNoticeSink(NoticeSink* sink) override { notices_.setSink(sink); }
+  uint64_t revision() const override { return revision_; }
 
   // Whether the storage holds every change made so far.
   bool saved() const { return !unsaved(); }
@@ -64,6 +65,7 @@ class LocalStorageStore : public KeyValueStore {
   NoticeRelay notices_;
   std::string key_;
   KeyTable values_;
+  uint64_t revision_ = freshRevision();
   bool changed_ = false;  // since the last write
   bool failed_ = false;   // the last write was refused
   bool complained_ = false;
