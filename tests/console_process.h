@@ -12,20 +12,19 @@
 
 namespace fe::test {
 
-struct ConsoleRun {
+struct ProgramRun {
   int status = -1;  // exit status; -1 when the process did not exit normally
   std::string out, err;
 };
+using ConsoleRun = ProgramRun;
 
-// Runs the script with the given options ("--data DIR --store FILE"); work is
-// a folder for the script and the captured output. Paths must not need quoting.
-inline ConsoleRun runConsole(const std::filesystem::path& work, const std::string& options,
-                             const std::string& script) {
+// Runs a program of this build with its arguments, capturing its output in
+// files of work (named after name). Paths must not need quoting.
+inline ProgramRun runProgram(const std::string& program, const std::filesystem::path& work,
+                             const std::string& name, const std::string& args) {
   namespace fs = std::filesystem;
-  const fs::path scriptFile = work / "script.console", out = work / "out.txt", err = work / "err.txt";
-  std::ofstream(scriptFile) << script;
-  const std::string cmd = std::string(FE_CONSOLE_PATH) + " " + options + " " + scriptFile.string() + " >" +
-                          out.string() + " 2>" + err.string();
+  const fs::path out = work / (name + ".out"), err = work / (name + ".err");
+  const std::string cmd = program + " " + args + " >" + out.string() + " 2>" + err.string();
   const int raw = std::system(cmd.c_str());
   auto slurp = [](const fs::path& p) {
     std::ostringstream os;
@@ -33,6 +32,15 @@ inline ConsoleRun runConsole(const std::filesystem::path& work, const std::strin
     return os.str();
   };
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+}
+
+// Runs the script with the given options ("--data DIR --store FILE"); work is
+// a folder for the script and the captured output.
+inline ConsoleRun runConsole(const std::filesystem::path& work, const std::string& options,
+                             const std::string& script) {
+  const std::filesystem::path scriptFile = work / "script.console";
+  std::ofstream(scriptFile) << script;
+  return runProgram(FE_CONSOLE_PATH, work, "console", options + " " + scriptFile.string());
 }
 
 }  // namespace fe::test

@@ -3,7 +3,6 @@
 // buttons and a few buttons of its own make a tiny game), and its reproducing
 // scripts replayed by festival-console.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -20,26 +19,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ExploreRun {
-  int status = -1;
-  std::string out, err;
-};
+using ExploreRun = ProgramRun;
 
 ExploreRun runExplore(const fs::path& work, const std::string& options) {
-  const fs::path out = work / "explore.out", err = work / "explore.err";
-  const std::string cmd = std::string(FE_EXPLORE_PATH) + " " + options + " >" + out.string() + " 2>" + err.string();
-  const int raw = std::system(cmd.c_str());
-  auto slurp = [](const fs::path& p) {
-    std::ostringstream os;
-    os << std::ifstream(p).rdbuf();
-    return os.str();
-  };
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+  return runProgram(FE_EXPLORE_PATH, work, "explore", options);
 }
 
 // A folder with the game's data and the fixture's overlay on its game scene.
 fs::path fixtureData(const std::string& fixture) {
-  const fs::path dir = fs::temp_directory_path() / ("fe_explore_" + fixture + "_" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("fe_explore_" + fixture + "_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   fs::copy(FE_TEST_DATA_DIR, dir / "data", fs::copy_options::recursive);
@@ -86,17 +75,21 @@ std::string replay(const fs::path& dir, const std::string& script, const std::st
   std::istringstream in(script);
   std::string line;
   while (std::getline(in, line)) {
-    if (line == explore::kQuitLine) parts.emplace_back();
-    else parts.back() += line + "\n";
+    if (line == explore::kQuitLine)
+      parts.emplace_back();
+    else
+      parts.back() += line + "\n";
   }
   // A finding on the title (just after a quit) is checked where continuing leads.
-  if (std::count(parts.back().begin(), parts.back().end(), '\n') == 2) parts.back() += "tapon ContinueButton\nwait 6\n";
+  if (std::count(parts.back().begin(), parts.back().end(), '\n') == 2)
+    parts.back() += "tapon ContinueButton\nwait 6\n";
   parts.back() += check;
   const fs::path store = dir / "replay.db";
   fs::remove(store);
   std::string out;
   for (const std::string& part : parts) {
-    const ConsoleRun run = runConsole(dir, "--data " + (dir / "data").string() + " --store " + store.string(), part);
+    const ConsoleRun run =
+        runConsole(dir, "--data " + (dir / "data").string() + " --store " + store.string(), part);
     EXPECT_EQ(run.status, 0) << run.err << "\n" << part;
     out = run.out;
   }
@@ -126,22 +119,29 @@ TEST_P(ExploreFixture, FindsTheKnownFaultWithAScriptThatReproducesIt) {
   ASSERT_EQ(run.status, 1) << run.err;
   const std::string summary = summaryOf(run.out);
   std::smatch m;
-  ASSERT_TRUE(std::regex_match(summary, m,
-                               std::regex(R"(states (\d+) transitions (\d+) exhausted yes stuck (\d+) traps (\d+) dead (\d+) seconds \d+\.\d)")))
+  ASSERT_TRUE(std::regex_match(
+      summary, m,
+      std::regex(
+          R"(states (\d+) transitions (\d+) exhausted yes stuck (\d+) traps (\d+) dead (\d+) seconds \d+\.\d)")))
       << summary;
   const std::vector<Finding> findings = findingsOf(run.out);
   std::size_t stuck = 0, traps = 0;
   for (const Finding& f : findings) (f.kind == "stuck" ? stuck : traps)++;
   EXPECT_EQ(std::to_string(stuck), m[3].str());
   EXPECT_EQ(std::to_string(traps), m[4].str());
-  if (c.stuck) EXPECT_GE(stuck, c.stuck); else EXPECT_EQ(stuck, 0u);
-  if (c.traps) EXPECT_GE(traps, c.traps); else EXPECT_EQ(traps, 0u);
+  if (c.stuck)
+    EXPECT_GE(stuck, c.stuck);
+  else
+    EXPECT_EQ(stuck, 0u);
+  if (c.traps)
+    EXPECT_GE(traps, c.traps);
+  else
+    EXPECT_EQ(traps, 0u);
   EXPECT_NE(run.err.find("explore: level"), std::string::npos) << "progress on standard error: " << run.err;
   for (const Finding& f : findings) {
     if (c.needsQuitInSequence) {
       // A quit right after the pry's tap, before its sequence ended.
-      EXPECT_TRUE(std::regex_search(f.script, std::regex("tapon Pry\nframes \\d+\n# ---- quit")))
-          << f.script;
+      EXPECT_TRUE(std::regex_search(f.script, std::regex("tapon Pry\nframes \\d+\n# ---- quit"))) << f.script;
     }
     EXPECT_EQ(replay(dir, f.script, c.check), c.expected) << f.kind << "\n" << f.script;
   }
@@ -152,11 +152,14 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, ExploreFixture,
     ::testing::Values(
         // The knob used on the lamp before the door that needs it.
-        FixtureCase{"explore_softlock", 2, 0, false, "get ItemManager.tama5_In\nget MoveManager.door\n", "1\n0\n"},
+        FixtureCase{"explore_softlock", 2, 0, false, "get ItemManager.tama5_In\nget MoveManager.door\n",
+                    "1\n0\n"},
         // The token taken before the knob's use: slot 9 shows it, the lamp is not lit yet.
-        FixtureCase{"explore_trap", 0, 2, false, "get ItemManager.haveItem19\nget ItemManager.tama5_In\n", "1\n0\n"},
+        FixtureCase{"explore_trap", 0, 2, false, "get ItemManager.haveItem19\nget ItemManager.tama5_In\n",
+                    "1\n0\n"},
         // The tile taken at the pry and the game ended before the flap was recorded open.
-        FixtureCase{"explore_quit", 2, 0, true, "get ItemManager.haveItem8\nget ItemManager.tama2_In\n", "1\n0\n"}),
+        FixtureCase{"explore_quit", 2, 0, true, "get ItemManager.haveItem8\nget ItemManager.tama2_In\n",
+                    "1\n0\n"}),
     [](const auto& info) { return std::string(info.param.fixture).substr(8); });
 
 TEST(Explore, StuckStatesAreThoseWithoutTheDoor) {
@@ -173,10 +176,12 @@ TEST(Explore, StuckStatesAreThoseWithoutTheDoor) {
 
 TEST(Explore, BoundedRunOnTheGameIsNotExhausted) {
   const fs::path dir = fs::temp_directory_path();
-  const ExploreRun run = runExplore(dir, "--data " + std::string(FE_TEST_DATA_DIR) + " --threads 2 --max-states 300");
+  const ExploreRun run =
+      runExplore(dir, "--data " + std::string(FE_TEST_DATA_DIR) + " --threads 2 --max-states 300");
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(std::regex_match(summaryOf(run.out),
-                               std::regex(R"(states 300 transitions \d+ exhausted no stuck 0 traps 0 dead \d+ seconds \d+\.\d)")))
+  EXPECT_TRUE(std::regex_match(
+      summaryOf(run.out),
+      std::regex(R"(states 300 transitions \d+ exhausted no stuck 0 traps 0 dead \d+ seconds \d+\.\d)")))
       << run.out;
   // The summary line is followed by the dead handlers only.
   const std::string tail = run.out.substr(run.out.find("\nstates ") + 1);
