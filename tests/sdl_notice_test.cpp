@@ -13,21 +13,14 @@
 #include "sdl/NoticeBanner.h"
 #include "sdl/SceneQueries.h"
 #include "sdl/WindowLoop.h"
+#include "sdl_video_test.h"
 #include "store/SqliteStore.h"
 
 namespace {
 
 using namespace fe;
 
-class NoticeBannerTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  }
-  static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-};
+using NoticeBannerTest = fe::test::SdlVideoTest;
 
 struct Rgb {
   int r, g, b;

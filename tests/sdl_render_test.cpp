@@ -13,6 +13,7 @@
 #include "platform/MemoryStore.h"
 #include "sdl/Offscreen.h"
 #include "sdl/SceneRenderer.h"
+#include "sdl_video_test.h"
 
 namespace {
 
@@ -38,15 +39,8 @@ bool near(Rgb a, Rgb b, int tolerance) {
          std::abs(a.b - b.b) <= tolerance;
 }
 
-class Render : public ::testing::Test {
+class Render : public fe::test::SdlVideoTest {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  }
-  static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-
   // Builds a one-scene engine from sprites and objects written as JSON.
   Engine& scene(const std::string& sprites, const std::string& objects) {
     library = std::make_unique<SceneLibrary>();
