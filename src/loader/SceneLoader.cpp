@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <utility>
 
 namespace fe {
 namespace {
@@ -183,6 +185,16 @@ std::vector<Vec2> points(const json& j, const Where& at) {
   return out;
 }
 
+// The value a name stands for, from a table of names; any other value fails.
+template <class E>
+E oneOf(const json& j, std::initializer_list<std::pair<std::string_view, E>> names, const Where& at,
+        const std::string& otherwise) {
+  if (j.is_string())
+    for (const auto& [name, value] : names)
+      if (j.get<std::string>() == name) return value;
+  at.fail(otherwise);
+}
+
 Shape shape(const json& j, const Where& at) {
   if (!j.is_object()) at.fail("a shape must be an object");
   Shape s;
@@ -220,17 +232,11 @@ Shape shape(const json& j, const Where& at) {
     if (!j.contains("at")) at.fail("text needs \"at\": [x, y, w, h]");
     bounds(j["at"]);
     if (j.contains("size")) s.fontSize = number(j["size"], at, "font size");
-    if (j.contains("align")) {
-      const std::string a = j["align"].is_string() ? j["align"].get<std::string>() : "";
-      if (a == "left")
-        s.align = Shape::Align::Left;
-      else if (a == "center")
-        s.align = Shape::Align::Center;
-      else if (a == "right")
-        s.align = Shape::Align::Right;
-      else
-        at.fail("align must be \"left\", \"center\" or \"right\"");
-    }
+    if (j.contains("align"))
+      s.align = oneOf<Shape::Align>(
+          j["align"],
+          {{"left", Shape::Align::Left}, {"center", Shape::Align::Center}, {"right", Shape::Align::Right}},
+          at, "align must be \"left\", \"center\" or \"right\"");
     onlyKeys(j, {"text", "at", "size", "align", "color"}, at, "shape");
   } else {
     at.fail("a shape needs one of rect, round, ellipse, poly, line, text");
@@ -242,21 +248,14 @@ Tone tone(const json& j, const Where& at) {
   if (!j.is_object()) at.fail("a tone must be an object");
   onlyKeys(j, {"wave", "freq", "to", "len", "vol", "attack", "release"}, at, "tone");
   Tone t;
-  if (j.contains("wave")) {
-    const std::string w = j["wave"].is_string() ? j["wave"].get<std::string>() : "";
-    if (w == "sine")
-      t.wave = Tone::Wave::Sine;
-    else if (w == "square")
-      t.wave = Tone::Wave::Square;
-    else if (w == "triangle")
-      t.wave = Tone::Wave::Triangle;
-    else if (w == "saw")
-      t.wave = Tone::Wave::Saw;
-    else if (w == "noise")
-      t.wave = Tone::Wave::Noise;
-    else
-      at.fail("wave must be sine, square, triangle, saw or noise");
-  }
+  if (j.contains("wave"))
+    t.wave = oneOf<Tone::Wave>(j["wave"],
+                               {{"sine", Tone::Wave::Sine},
+                                {"square", Tone::Wave::Square},
+                                {"triangle", Tone::Wave::Triangle},
+                                {"saw", Tone::Wave::Saw},
+                                {"noise", Tone::Wave::Noise}},
+                               at, "wave must be sine, square, triangle, saw or noise");
   if (j.contains("freq")) t.freq = number(j["freq"], at, "freq");
   if (j.contains("to")) t.freqEnd = number(j["to"], at, "to");
   if (j.contains("len")) t.length = number(j["len"], at, "len");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "sdl/SceneQueries.h"
 #include "sdl/Viewport.h"
@@ -39,25 +40,17 @@ WindowInput::Action WindowInput::key(const SDL_KeyboardEvent& key, double now) {
   using Move = FocusRing::Move;
   Engine& engine = session_.engine();
   // Moving the focus may repeat while the key is held; the rest may not.
-  switch (key.keysym.sym) {
-    case SDLK_TAB:
-      move(key.keysym.mod & KMOD_SHIFT ? Move::Previous : Move::Next);
-      return Action::None;
-    case SDLK_LEFT:
-      move(Move::Left);
-      return Action::None;
-    case SDLK_RIGHT:
-      move(Move::Right);
-      return Action::None;
-    case SDLK_UP:
-      move(Move::Up);
-      return Action::None;
-    case SDLK_DOWN:
-      move(Move::Down);
-      return Action::None;
-    default:
-      break;
+  static constexpr std::pair<SDL_Keycode, Move> kArrows[] = {
+      {SDLK_LEFT, Move::Left}, {SDLK_RIGHT, Move::Right}, {SDLK_UP, Move::Up}, {SDLK_DOWN, Move::Down}};
+  if (key.keysym.sym == SDLK_TAB) {
+    move(key.keysym.mod & KMOD_SHIFT ? Move::Previous : Move::Next);
+    return Action::None;
   }
+  for (const auto& [code, direction] : kArrows)
+    if (key.keysym.sym == code) {
+      move(direction);
+      return Action::None;
+    }
   if (key.repeat) return Action::None;
   switch (key.keysym.sym) {
     case SDLK_RETURN:
