@@ -72,8 +72,6 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"TOUROU", "state pictures pasted over, tap areas not on named drawings, words standing in for drawings"},
     {"TOUROUNEZI", "state pictures pasted over, tap areas not on named drawings, words standing in for drawings"},
     {"TOUROUOPEN", "state pictures pasted over"},
-    {"TUBO", "state pictures pasted over, tap areas not on named drawings"},
-    {"TUBOUP", "state pictures pasted over, tap areas not on named drawings"},
     {"WAGASIPASS", "faint text"},
     {"WATAPASS", "state pictures pasted over, tap areas not on named drawings, words standing in for drawings"},
     {"WATAPASSOPEN", "state pictures pasted over"},
@@ -84,7 +82,6 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"YATAI7", "tap areas not on named drawings"},
     {"YATAI8", "state pictures pasted over, tap areas not on named drawings, words standing in for drawings"},
     {"YO3", "state pictures pasted over"},
-    {"YOKOPASS", "tap areas not on named drawings"},
 };
 
 constexpr float kCaptionBand = 44;  // sprite units from the top of a view's picture
