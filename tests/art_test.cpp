@@ -43,7 +43,6 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"DRIVAOPEN1", "faint text, state pictures pasted over, tap areas not on named drawings"},
     {"DRIVAOPEN2", "faint text, state pictures pasted over, tap areas not on named drawings"},
     {"DRIVAUP", "tap areas not on named drawings"},
-    {"GATYA", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross, words standing in for drawings"},
     {"HANDLEPASS", "state pictures pasted over, tap areas not on named drawings, words standing in for drawings"},
     {"HANDLEPASSOPEN", "state pictures pasted over"},
     {"HIMOHAKO", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross, words standing in for drawings"},
