@@ -71,8 +71,6 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"ORBHAKOOPEN", "state pictures pasted over"},
     {"PANELPASS", "faint text"},
     {"PANELPASSOPEN", "state pictures pasted over"},
-    {"RENTI", "state pictures pasted over, tap areas not on named drawings, words standing in for drawings"},
-    {"RENTIOPEN", "state pictures pasted over"},
     {"TATAMIOPEN1", "tap areas not on named drawings"},
     {"TATAMIOPEN2", "tap areas not on named drawings"},
     {"TATAMIOPEN4", "state pictures pasted over, tap areas not on named drawings"},
