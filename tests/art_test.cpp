@@ -40,9 +40,6 @@ namespace fs = std::filesystem;
 // (FE_ART_ALL=1 in the environment reports the listed views' findings too).
 const std::map<std::string, const char*> kNotYetRedrawn = {
     {"DAIZA", "state pictures pasted over, tap areas not on named drawings"},
-    {"DRIVAOPEN1", "faint text, state pictures pasted over, tap areas not on named drawings"},
-    {"DRIVAOPEN2", "faint text, state pictures pasted over, tap areas not on named drawings"},
-    {"DRIVAUP", "tap areas not on named drawings"},
     {"HANDLEPASS", "state pictures pasted over, tap areas not on named drawings, words standing in for drawings"},
     {"HANDLEPASSOPEN", "state pictures pasted over"},
     {"HIMOHAKO", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross, words standing in for drawings"},
