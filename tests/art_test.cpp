@@ -75,8 +75,6 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"TUBOUP", "state pictures pasted over, tap areas not on named drawings"},
     {"WAGASIPASS", "faint text"},
     {"WAGASIPASSOPEN", "state pictures pasted over"},
-    {"YATAI2", "faint text, state pictures pasted over, tap areas not on named drawings, words standing in for drawings"},
-    {"YATAI4", "tap areas not on named drawings"},
     {"YATAI5", "state pictures pasted over, tap areas not on named drawings"},
     {"YATAI7", "tap areas not on named drawings"},
     {"YATAI8", "state pictures pasted over, tap areas not on named drawings, words standing in for drawings"},
