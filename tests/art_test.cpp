@@ -60,8 +60,6 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"NIDANSITAPASS", "faint text"},
     {"NIDANUEOPEN", "state pictures pasted over"},
     {"NIDANUEPASS", "texts that cross"},
-    {"OMOTYA", "faint text, state pictures pasted over, texts that cross"},
-    {"OMOTYAOPEN", "texts that cross"},
     {"ORBHAKO", "state pictures pasted over, tap areas not on named drawings, words standing in for drawings"},
     {"ORBHAKOOPEN", "state pictures pasted over"},
     {"PANELPASS", "faint text"},
