@@ -39,7 +39,6 @@ namespace fs = std::filesystem;
 // here that passes every rule is reported, so the list only shrinks
 // (FE_ART_ALL=1 in the environment reports the listed views' findings too).
 const std::map<std::string, const char*> kNotYetRedrawn = {
-    {"DAIZA", "state pictures pasted over, tap areas not on named drawings"},
     {"HANDLEPASS", "state pictures pasted over, tap areas not on named drawings, words standing in for drawings"},
     {"HANDLEPASSOPEN", "state pictures pasted over"},
     {"HIMOHAKO", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross, words standing in for drawings"},
@@ -62,7 +61,6 @@ const std::map<std::string, const char*> kNotYetRedrawn = {
     {"NIDANUEPASS", "texts that cross"},
     {"ORBHAKO", "state pictures pasted over, tap areas not on named drawings, words standing in for drawings"},
     {"ORBHAKOOPEN", "state pictures pasted over"},
-    {"PANELPASS", "faint text"},
     {"TATAMIOPEN1", "tap areas not on named drawings"},
     {"TATAMIOPEN2", "tap areas not on named drawings"},
     {"TATAMIOPEN4", "state pictures pasted over, tap areas not on named drawings"},
