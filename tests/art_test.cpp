@@ -39,28 +39,6 @@ namespace fs = std::filesystem;
 // here that passes every rule is reported, so the list only shrinks
 // (FE_ART_ALL=1 in the environment reports the listed views' findings too).
 const std::map<std::string, const char*> kNotYetRedrawn = {
-    {"DAIZA", "state pictures pasted over, tap areas not on named drawings"},
-    {"DRIVAOPEN1", "faint text, state pictures pasted over, tap areas not on named drawings"},
-    {"DRIVAOPEN2", "faint text, state pictures pasted over, tap areas not on named drawings"},
-    {"DRIVAUP", "tap areas not on named drawings"},
-    {"GATYA", "faint text, state pictures pasted over, tap areas not on named drawings, texts that cross, words standing in for drawings"},
-    {"KAWAUP", "state pictures pasted over"},
-    {"OMEN", "state pictures pasted over"},
-    {"OMOTYA", "faint text, state pictures pasted over, texts that cross"},
-    {"OMOTYAOPEN", "texts that cross"},
-    {"PANELPASS", "faint text"},
-    {"PANELPASSOPEN", "state pictures pasted over"},
-    {"RENTI", "state pictures pasted over, tap areas not on named drawings, words standing in for drawings"},
-    {"RENTIOPEN", "state pictures pasted over"},
-    {"TOUROU", "state pictures pasted over, tap areas not on named drawings, words standing in for drawings"},
-    {"TOUROUNEZI", "state pictures pasted over, tap areas not on named drawings, words standing in for drawings"},
-    {"TOUROUOPEN", "state pictures pasted over"},
-    {"WATAPASS", "state pictures pasted over, tap areas not on named drawings, words standing in for drawings"},
-    {"WATAPASSOPEN", "state pictures pasted over"},
-    {"YANE", "state pictures pasted over"},
-    {"YATAI2", "faint text, state pictures pasted over, tap areas not on named drawings, words standing in for drawings"},
-    {"YATAI4", "tap areas not on named drawings"},
-    {"YO3", "state pictures pasted over"},
 };
 
 constexpr float kCaptionBand = 44;  // sprite units from the top of a view's picture
