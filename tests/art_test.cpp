@@ -34,13 +34,6 @@ namespace {
 using namespace fe;
 namespace fs = std::filesystem;
 
-// Views whose art is not redrawn yet, with what is still wrong there; the
-// per-view rules skip them (captions stay unique everywhere). A view listed
-// here that passes every rule is reported, so the list only shrinks
-// (FE_ART_ALL=1 in the environment reports the listed views' findings too).
-const std::map<std::string, const char*> kNotYetRedrawn = {
-};
-
 constexpr float kCaptionBand = 44;  // sprite units from the top of a view's picture
 constexpr float kViewW = 700, kViewH = 600;
 
@@ -621,22 +614,11 @@ TEST(Art, EveryViewFreshAndAlongThePlaythroughIsDrawnAsWhatItIs) {
             << " texts, " << art.counts.statePictures.size() << " state pictures, " << art.leads
             << " taps between views\n";
   EXPECT_EQ(art.counts.views.size(), 105u);
-  std::set<std::string> failing;
   for (const auto& [rule, found] : art.findings.byRule) {
     std::string all;
-    int shown = 0;
-    for (const std::string& f : found) {
-      const std::string view = f.substr(0, f.find(':'));
-      failing.insert(view);
-      if (kNotYetRedrawn.count(view) && rule != "captions unique" && !std::getenv("FE_ART_ALL")) continue;
-      all += "\n  " + f;
-      ++shown;
-    }
-    if (shown > 0) ADD_FAILURE() << rule << ": " << shown << all;
+    for (const std::string& f : found) all += "\n  " + f;
+    if (!found.empty()) ADD_FAILURE() << rule << ": " << found.size() << all;
   }
-  for (const auto& [view, why] : kNotYetRedrawn)
-    EXPECT_TRUE(failing.count(view)) << view << " passes every rule now: take it off the list (" << why
-                                     << ")";
 }
 
 }  // namespace
