@@ -36,6 +36,8 @@ namespace fs = std::filesystem;
 
 constexpr float kCaptionBand = 44;  // sprite units from the top of a view's picture
 constexpr float kViewW = 700, kViewH = 600;
+// A tap area whose pixels are this share of one colour, in the art alone, covers nothing drawn.
+constexpr int kFlatPercent = 97;
 
 struct Rect {
   float l = 0, t = 0, r = 0, b = 0;  // screen-like: y grows downwards
@@ -142,6 +144,10 @@ double luminance(double r, double g, double b) {
   return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
 }
 
+double luminance(uint32_t rgb) {
+  return luminance(((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0);
+}
+
 double contrast(double la, double lb) { return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05); }
 
 // What the checks found, by rule; each entry starts with the view's name.
@@ -153,7 +159,7 @@ struct Findings {
 };
 
 struct Counts {
-  std::set<std::string> views, tapAreas, texts, statePictures;
+  std::set<std::string> views, tapAreas, texts, statePictures, icons;
   int states = 0;
 };
 
@@ -276,6 +282,99 @@ class ArtCheck {
       }
     }
     checkTexts(game, view, drawn, viewBox);
+    checkPixels(game, view, drawn, viewBox);
+  }
+
+  // On the rendering: a tap area lies over something drawn (the frame without
+  // texts and label plates is not one flat colour under it), and each inventory
+  // icon's drawing stands apart from what lies behind it (a quarter of its pixels at 3:1 or more).
+  void checkPixels(HeadlessGame& game, const std::string& view, const std::vector<const GameObject*>& drawn,
+                   const Rect& viewBox) {
+    Engine& e = game.engine();
+    std::vector<std::pair<Image*, float>> hidden;
+    auto hide = [&](GameObject* o) {
+      if (o && o->image() && o->image()->color.a > 0) {
+        hidden.push_back({o->image(), o->image()->color.a});
+        o->image()->color.a = 0;
+      }
+    };
+    auto restore = [&] {
+      for (auto& [image, alpha] : hidden) image->color.a = alpha;
+      hidden.clear();
+    };
+    std::vector<const GameObject*> taps;
+    for (const GameObject* o : drawn)
+      if (o->button() && isLabelPlate(*o) && Console(game, std::cout).reachable(*o)) taps.push_back(o);
+    for (const GameObject* o : drawn)
+      if (isLabelPlate(*o)) hide(e.find(o->name()).get());
+    for (Shape* t : allTexts_) t->color.a = 0;
+    const std::vector<uint8_t> art = camera_->render(e);
+    for (std::size_t i = 0; i < allTexts_.size(); ++i) allTexts_[i]->color.a = textAlpha_[i];
+    restore();
+    for (const GameObject* o : taps) {
+      const Rect r = screenBox(*o).meet(viewBox);
+      std::map<uint32_t, int> tally;
+      int total = 0;
+      for (int y = static_cast<int>(std::ceil(r.t)); y < static_cast<int>(r.b); ++y)
+        for (int x = static_cast<int>(std::ceil(r.l)); x < static_cast<int>(r.r); ++x, ++total)
+          ++tally[pixelAt(art, x, y)];
+      int most = 0;
+      for (const auto& [colour, n] : tally) most = std::max(most, n);
+      if (total > 0 && most * 100 >= total * kFlatPercent)
+        findings.add("tap area over a drawing", view,
+                     o->name() + " " + show(r) + " lies over one flat colour (" +
+                         std::to_string(most * 100 / total) + "% of its pixels)");
+    }
+
+    std::vector<const GameObject*> icons;
+    for (int slot = 1; slot <= 10; ++slot) {
+      const GameObject* icon = e.find("Item" + std::to_string(slot) + "_Icon").get();
+      if (icon && icon->activeInHierarchy() && icon->image() && icon->image()->sprite &&
+          icon->image()->color.a > 0 && icon->image()->sprite->name != "slot_empty" && checkedIcons_.insert(icon->image()->sprite->name).second)
+        icons.push_back(icon);
+    }
+    if (icons.empty()) return;
+    // An icon drawn on a card of its own is measured against the card, otherwise against the slot.
+    const std::vector<uint8_t> shown = camera_->render(e);
+    std::vector<std::pair<Shape*, float>> drawing;
+    for (const GameObject* icon : icons) {
+      const Sprite& sp = *icon->image()->sprite;
+      const Rect card = shapeBounds(sp.shapes.front());
+      if (sp.shapes.size() > 1 && card.area() >= 0.8f * sp.w * sp.h) {
+        for (std::size_t k = 1; k < sp.shapes.size(); ++k) {
+          auto* shape = const_cast<Shape*>(&sp.shapes[k]);  // this check's own copy of the scenes
+          drawing.push_back({shape, shape->color.a});
+          shape->color.a = 0;
+        }
+      } else {
+        hide(e.find(icon->name()).get());
+      }
+    }
+    const std::vector<uint8_t> behind = camera_->render(e);
+    for (auto& [shape, alpha] : drawing) shape->color.a = alpha;
+    restore();
+    for (const GameObject* icon : icons) {
+      counts.icons.insert(icon->image()->sprite->name);
+      const Rect r = screenBox(*icon);
+      int changed = 0, apart = 0;
+      for (int y = static_cast<int>(std::ceil(r.t)); y < static_cast<int>(r.b); ++y)
+        for (int x = static_cast<int>(std::ceil(r.l)); x < static_cast<int>(r.r); ++x) {
+          const uint32_t a = pixelAt(shown, x, y), b = pixelAt(behind, x, y);
+          if (a == b) continue;
+          ++changed;
+          apart += contrast(luminance(a), luminance(b)) >= 3.0 ? 1 : 0;
+        }
+      if (changed == 0 || apart * 4 < changed)
+        findings.add("icon contrast", view,
+                     icon->image()->sprite->name + ": " + std::to_string(apart) + " of " +
+                         std::to_string(changed) + " pixels at 3:1 against what lies behind");
+    }
+  }
+
+  uint32_t pixelAt(const std::vector<uint8_t>& px, int x, int y) const {
+    if (x < 0 || y < 0 || x >= camera_->width() || y >= camera_->height()) return 0;
+    const std::size_t k = (static_cast<std::size_t>(y) * camera_->width() + x) * 4;
+    return (uint32_t(px[k]) << 16) | (uint32_t(px[k + 1]) << 8) | px[k + 2];
   }
 
   // Captions: exactly one text in each view picture's caption band, unique over
@@ -540,6 +639,7 @@ class ArtCheck {
   std::unique_ptr<sdl::OffscreenRenderer> camera_;
   std::map<std::string, std::string> covers_;
   std::set<std::string> signatures_;
+  std::set<std::string> checkedIcons_;  // icon pictures are checked once, where they first show
   // Every text of the checked game's own copy of the scenes, to hide them for a frame.
   std::vector<Shape*> allTexts_;
   std::vector<float> textAlpha_;
@@ -611,7 +711,8 @@ TEST(Art, EveryViewFreshAndAlongThePlaythroughIsDrawnAsWhatItIs) {
 
   std::cout << "checked " << art.counts.views.size() << " views in " << art.counts.states
             << " states: " << art.counts.tapAreas.size() << " tap areas, " << art.counts.texts.size()
-            << " texts, " << art.counts.statePictures.size() << " state pictures, " << art.leads
+            << " texts, " << art.counts.statePictures.size() << " state pictures, " << art.counts.icons.size()
+            << " item icons, " << art.leads
             << " taps between views\n";
   EXPECT_EQ(art.counts.views.size(), 105u);
   for (const auto& [rule, found] : art.findings.byRule) {
