@@ -587,6 +587,9 @@ class Parser {
       at.field = it.key();
       const FieldInfo* info = pc.data.type->field(it.key());
       if (!info) at.fail(std::string("unknown field of component '") + pc.data.type->name + "'");
+      if (info->linkObject)
+        at.fail(std::string("is not set by the scene: ") + pc.data.type->name + " finds the object " +
+                named(info->linkObject) + " by name at start");
       if (!pc.setFields.insert(it.key()).second) at.fail("field set twice");
       pc.data.fields.push_back({info, value(*info, it.value(), at)});
     }
@@ -677,14 +680,17 @@ class Parser {
   }
 
   void finish() {
+    std::vector<const ComponentType*> types;  // of components_, in order
     for (PendingComponent& pc : components_) {
       ObjectData& od = scene_->objects[pc.objectIndex];
       for (const FieldInfo& f : pc.data.type->fields)
-        if (f.required && !pc.setFields.count(f.name))
+        if (f.required && !f.linkObject && !pc.setFields.count(f.name))
           Where{pc.file, od.name, f.name, lineIn(objectLine_, od.name), ""}.fail(
               std::string("required field of component '") + pc.data.type->name + "' is not set");
+      types.push_back(pc.data.type);
       od.components.push_back(std::move(pc.data));
     }
+    checkLinks(types);
     checkArtNames();
     for (const auto& [file, index] : buttonFile_) {
       const ObjectData& od = scene_->objects[index];
@@ -698,6 +704,28 @@ class Parser {
         if (!found)
           at.fail("button binding names " + named(b.objectName + "." + b.handlerName) +
                   ", which is not a public handler of that object");
+      }
+    }
+  }
+
+  // Every required link of a component names an object of the scene that
+  // carries the component type the link expects.
+  void checkLinks(const std::vector<const ComponentType*>& types) const {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+      const PendingComponent& pc = components_[i];
+      const ObjectData& od = scene_->objects[pc.objectIndex];
+      const ComponentType& type = *types[i];
+      for (const FieldInfo& f : type.fields) {
+        if (!f.linkObject || !f.required) continue;
+        const Where at{pc.file, od.name, f.name, lineIn(objectLine_, od.name), ""};
+        const std::string needs = std::string(type.name) + " needs the object " + named(f.linkObject) +
+                                  ", which it finds by name at start";
+        const auto it = objectIndex_.find(f.linkObject);
+        if (it == objectIndex_.end()) at.fail(needs + ": the scene has no object of that name");
+        bool found = false;
+        for (const ComponentData& cd : scene_->objects[it->second].components)
+          found = found || std::string_view(cd.type->name) == f.linkType;
+        if (!found) at.fail(needs + ": that object has no " + f.linkType + " component");
       }
     }
   }
