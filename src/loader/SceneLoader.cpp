@@ -11,7 +11,10 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <type_traits>
 #include <utility>
+
+#include "platform/FieldVisit.h"
 
 namespace fe {
 namespace {
@@ -625,51 +628,47 @@ class Parser {
       if (it == scene_->clips.end()) at.fail("unknown clip " + named(v.get<std::string>()));
       return it->second.get();
     };
-    auto array = [&](auto convert) {
-      expect(j.is_array());
-      if (j.size() < info.minLength)
-        at.fail("array has " + std::to_string(j.size()) + " entries, needs at least " +
-                std::to_string(info.minLength));
-      std::vector<decltype(convert(j[0]))> out;
-      for (const json& v : j) out.push_back(convert(v));
-      return out;
+    // One value of type T, or one entry of an array of T.
+    auto element = [&](auto type, const json& v) {
+      using T = typename decltype(type)::type;
+      if constexpr (std::is_same_v<T, int32_t>) {
+        return toInt(v);
+      } else if constexpr (std::is_same_v<T, float>) {
+        expect(v.is_number());
+        return number(v, at, "value");
+      } else if constexpr (std::is_same_v<T, bool>) {
+        expect(v.is_boolean());
+        return v.get<bool>();
+      } else if constexpr (std::is_same_v<T, std::string>) {
+        expect(v.is_string());
+        return v.get<std::string>();
+      } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+        expect(v.is_string() || v.is_null());
+        return v.is_null() ? std::optional<std::string>{} : std::optional<std::string>{v.get<std::string>()};
+      } else if constexpr (std::is_same_v<T, ObjectRef>) {
+        return toObject(v);
+      } else if constexpr (std::is_same_v<T, const Sprite*>) {
+        return toSprite(v);
+      } else {
+        static_assert(std::is_same_v<T, const SoundClip*>);
+        return toClip(v);
+      }
     };
-    switch (info.kind) {
-      case FieldKind::Int:
-        return toInt(j);
-      case FieldKind::Float:
-        expect(j.is_number());
-        return number(j, at, "value");
-      case FieldKind::Bool:
-        expect(j.is_boolean());
-        return j.get<bool>();
-      case FieldKind::String:
-        expect(j.is_string());
-        return j.get<std::string>();
-      case FieldKind::OptString:
-        expect(j.is_string() || j.is_null());
-        return j.is_null() ? std::optional<std::string>{} : std::optional<std::string>{j.get<std::string>()};
-      case FieldKind::Object:
-        return toObject(j);
-      case FieldKind::SpriteRef:
-        return toSprite(j);
-      case FieldKind::Clip:
-        return toClip(j);
-      case FieldKind::IntArray:
-        return array(toInt);
-      case FieldKind::FloatArray:
-        return array([&](const json& v) {
-          expect(v.is_number());
-          return number(v, at, "value");
-        });
-      case FieldKind::ObjectArray:
-        return array(toObject);
-      case FieldKind::SpriteArray:
-        return array(toSprite);
-      case FieldKind::ClipArray:
-        return array(toClip);
-    }
-    at.fail("unsupported field kind");
+    return visitKind(info.kind, [&](auto type) -> FieldValue::Value {
+      using T = typename decltype(type)::type;
+      if constexpr (kIsArrayField<T>) {
+        expect(j.is_array());
+        if (j.size() < info.minLength)
+          at.fail("array has " + std::to_string(j.size()) + " entries, needs at least " +
+                  std::to_string(info.minLength));
+        const std::type_identity<typename T::value_type> entry;
+        std::vector<decltype(element(entry, j))> out;
+        for (const json& v : j) out.push_back(element(entry, v));
+        return out;
+      } else {
+        return element(type, j);
+      }
+    });
   }
 
   const Sprite* spriteByName(const json& j, const Where& at) {
