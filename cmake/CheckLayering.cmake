@@ -2,13 +2,11 @@
 # game code is written against the engine layer and the standard library only,
 # never the loader, the store, the front ends, SDL, SQLite or JSON.
 #   cmake -DFE_SOURCE_ROOT=DIR -P cmake/CheckLayering.cmake
-# checks DIR/src/<area>/**. Each row: an area and the folders of src/ its
-# quoted includes may name. Angle includes must be standard library headers
-# (a plain name such as <vector>: no folder, no extension).
-set(FE_LAYERS
-  "game:platform,game"
-  "title:platform,title"
-  "services:platform,game,title,services")
+# checks DIR/src/<area>/** against the rows of cmake/Layers.cmake: quoted
+# includes may name only the folders of the area's row, angle includes only
+# standard library headers (a plain name such as <vector>: no folder, no
+# extension).
+include("${CMAKE_CURRENT_LIST_DIR}/Layers.cmake")
 
 if(NOT FE_SOURCE_ROOT)
   message(FATAL_ERROR "usage: cmake -DFE_SOURCE_ROOT=DIR -P CheckLayering.cmake")
@@ -17,10 +15,7 @@ get_filename_component(FE_SOURCE_ROOT "${FE_SOURCE_ROOT}" ABSOLUTE)
 
 set(violations "")
 foreach(row IN LISTS FE_LAYERS)
-  string(REPLACE ":" ";" parts "${row}")
-  list(GET parts 0 area)
-  list(GET parts 1 allowed)
-  string(REPLACE "," ";" allowed "${allowed}")
+  fe_layer("${row}" area allowed)
   file(GLOB_RECURSE sources RELATIVE "${FE_SOURCE_ROOT}"
     "${FE_SOURCE_ROOT}/src/${area}/*.h" "${FE_SOURCE_ROOT}/src/${area}/*.cpp")
   list(SORT sources)
