@@ -19,8 +19,8 @@
 #include "headless/Console.h"
 #include "headless/HeadlessGame.h"
 #include "loader/SceneLoader.h"
-#include "game/Registry.h"
 #include "platform/MemoryStore.h"
+#include "registry/Registry.h"
 #include "store/SqliteStore.h"
 
 namespace {
@@ -177,7 +177,7 @@ BENCHMARK(BM_Reference_SqliteEverySet96)->Iterations(50);
 
 void BM_LoadGameScene(benchmark::State& state) {
   fe::ComponentRegistry registry;
-  game::registerComponents(registry);
+  registry::registerComponents(registry);
   fe::SceneLibrary library;
   library.loadDirectory(fe::defaultDataDir(), registry);
   fe::MemoryStore store;
@@ -191,7 +191,7 @@ BENCHMARK(BM_LoadGameScene)->Unit(benchmark::kMillisecond);
 
 void BM_ReadSceneData(benchmark::State& state) {
   fe::ComponentRegistry registry;
-  game::registerComponents(registry);
+  registry::registerComponents(registry);
   for (auto _ : state) {
     fe::SceneLibrary library;
     library.loadDirectory(fe::defaultDataDir(), registry);

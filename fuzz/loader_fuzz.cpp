@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <string>
 
-#include "game/Registry.h"
 #include "loader/SceneLoader.h"
+#include "registry/Registry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const fe::ComponentRegistry registry = [] {
     fe::ComponentRegistry r;
-    game::registerComponents(r);
+    registry::registerComponents(r);
     return r;
   }();
   try {

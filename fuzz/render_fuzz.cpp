@@ -9,16 +9,16 @@
 #include <memory>
 #include <string>
 
-#include "game/Registry.h"
 #include "headless/HeadlessGame.h"
 #include "loader/SceneLoader.h"
 #include "platform/MemoryStore.h"
+#include "registry/Registry.h"
 #include "sdl/Offscreen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const fe::ComponentRegistry registry = [] {
     fe::ComponentRegistry r;
-    game::registerComponents(r);
+    registry::registerComponents(r);
     return r;
   }();
   static fe::sdl::OffscreenRenderer* camera = [] {

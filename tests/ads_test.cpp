@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "game/MoveManager.h"
-#include "game/Registry.h"
 #include "headless/Recorders.h"
 #include "loader/SceneLoader.h"
 #include "platform/MemoryStore.h"
+#include "registry/Registry.h"
 #include "services/AdMobBanner.h"
 #include "services/AdMobinterstitial.h"
 #include "services/ReviewManager.h"
@@ -160,7 +160,7 @@ TEST(Review, WaitsTenSecondsOnlyWhileTheDoorIsOne) {
 
 TEST(IgnoreTouch, LetsTheButtonBehindTakeTheTouch) {
   fe::ComponentRegistry registry;
-  game::registerComponents(registry);
+  registry::registerComponents(registry);
   fe::SceneLibrary library;
   library.add(fe::parseScene("Touch", {{"touch.json", R"({
     "objects": [

@@ -5,6 +5,7 @@
 #include "headless/Recorders.h"
 #include "loader/SceneLoader.h"
 #include "platform/Engine.h"
+#include "platform/FieldVisit.h"
 #include "platform/MemoryStore.h"
 
 namespace {
@@ -153,6 +154,19 @@ TEST_F(EngineTest, UpdatesRunOncePerFrameOnShownObjectsOnly) {
   EXPECT_EQ(probe("p").updates, 1);
   EXPECT_EQ(probe("q").updates, 2);
   EXPECT_DOUBLE_EQ(engine->time(), 2.0 / 60.0);
+}
+
+// The visitor hands each kind the type whose kind it is, so a field is never
+// read as another type.
+TEST(FieldVisit, EachKindIsVisitedAsItsOwnType) {
+  for (int k = static_cast<int>(fe::FieldKind::Int); k <= static_cast<int>(fe::FieldKind::ClipArray); ++k) {
+    const auto kind = static_cast<fe::FieldKind>(k);
+    SCOPED_TRACE(fe::fieldKindName(kind));
+    EXPECT_EQ(fe::visitKind(kind, [](auto type) { return fe::fieldKindOf<typename decltype(type)::type>(); }),
+              kind);
+    EXPECT_EQ(fe::visitKind(kind, [](auto type) { return fe::kIsArrayField<typename decltype(type)::type>; }),
+              std::string(fe::fieldKindName(kind)).find("array") != std::string::npos);
+  }
 }
 
 }  // namespace

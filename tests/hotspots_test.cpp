@@ -49,15 +49,10 @@ const std::vector<std::string> kLadderByFlag = {"AWatapass", "AATourounezi", "AA
 
 constexpr fe::Vec3 kSentinel{12345, -678, 0};
 
-// The game scene with the controllers linked and MoveManager's sound player
-// recording into the game's audio log.
+// The game scene as loaded (its start routines linked the controllers and gave
+// MoveManager its sound player, the game's audio log), with no sound recorded.
 struct Scene {
   Scene() : mm(f.component<MoveManager>("MoveManager")), im(f.component<ItemManager>("ItemManager")) {
-    // The start routine makes these links; set them here too so that the
-    // handlers can be driven without relying on it.
-    mm.conect2 = f.engine().find("ItemManager");
-    mm.conect3 = f.engine().find("ButtonPassManager");
-    mm.audioSource = fe::AudioSource(&f.game.audio);
     f.game.audio.played.clear();
   }
   void call(const std::string& handler) {
@@ -216,7 +211,7 @@ TEST(Hotspots, LadderByFlagHandlersDoNothingAtAllOnceTheLadderIsDown) {
 // canvas always ends on the view wallNo holds afterwards.
 TEST(Hotspots, EveryOtherHandlerShowsTheViewItLeavesLast) {
   Scene probe;
-  if (!probe.displayIsLive()) GTEST_SKIP() << "Display does not place the view canvas in this build";
+  ASSERT_TRUE(probe.displayIsLive()) << "Display does not place the view canvas";
   for (bool progressed : {false, true}) {
     Scene s;
     if (progressed) {
@@ -316,7 +311,7 @@ TEST(Hotspots, KeyholeWithTheKeyEntersTheRoomOnlyAtTheFadesDarkestStep) {
   s.mm.wallNo = "KOYA";
   s.mm.AAKagiana();
   EXPECT_EQ(s.mm.wallNo, std::optional<std::string>("KOYA"));
-  if (s.mm.NoBack2_In != 1) GTEST_SKIP() << "the fade chain does not run in this build";
+  ASSERT_EQ(s.mm.NoBack2_In, 1) << "the fade chain did not start";
   s.f.wait(1.0);
   EXPECT_EQ(s.mm.wallNo, std::optional<std::string>("HEYA"));
 }
@@ -424,8 +419,7 @@ TEST(Hotspots, TappingTheShownViewsTapAreaCallsItsHandler) {
 TEST(Hotspots, ConsoleReachesTheHandlers) {
   Scene s;
   for (const char* field : {"wallNo", "t1open", "hasigo_In"})
-    if (!MoveManager::type().field(field))
-      GTEST_SKIP() << "MoveManager." << field << " is not a scene field yet";
+    ASSERT_NE(MoveManager::type().field(field), nullptr) << "MoveManager." << field << " is not a scene field";
   struct Case {
     const char* script;
     const char* printed;

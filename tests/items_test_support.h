@@ -12,20 +12,13 @@
 namespace fe::test {
 
 struct ItemsFixture : GameFixture {
-  ItemsFixture() : GameFixture("GameScene") { link(); }
+  // The scene load runs the controllers' start routines, which link them.
+  ItemsFixture() : GameFixture("GameScene") {}
   // A new game: empty store, the scene loaded again, no sounds recorded.
   void restart() {
     store().deleteAll();
     engine().loadSceneNow("GameScene");
     game.audio.played.clear();
-    link();
-  }
-  // The same links the start routine makes; set here so these tests do not
-  // depend on the order in which the controllers start.
-  void link() {
-    items().conect = engine().find("MoveManager");
-    items().conect2 = engine().find("ButtonPassManager");
-    items().audioSource = AudioSource(engine().services().audio);
   }
   game::ItemManager& items() { return component<game::ItemManager>("ItemManager"); }
   game::MoveManager& moves() { return component<game::MoveManager>("MoveManager"); }

@@ -42,6 +42,20 @@ struct Lamp : Component {
   std::vector<int32_t> lit;  // each lamp out or lit
 };
 
+// A switch finds the object "lamp", a Lamp, by name when it starts.
+struct Switch : Component {
+  static const ComponentType& type() {
+    static const ComponentType t{"Switch",
+                                 [] { return std::unique_ptr<Component>(new Switch); },
+                                 {FE_FIELD(Switch, count), FE_LINK(Switch, partner, "lamp", "Lamp")},
+                                 {}};
+    return t;
+  }
+  const ComponentType& componentType() const override { return type(); }
+  int32_t count = 0;
+  ObjectRef partner;
+};
+
 const char* kAssets = R"({
   "sprites": {"a": {"size": [10, 10], "shapes": [{"rect": [0, 0, 10, 10], "color": "#ff0000"}]},
               "b": {"size": [10, 10]}, "c": {"size": [10, 10]}},
@@ -60,7 +74,10 @@ const char* kObjects = R"({
 
 class LoaderTest : public ::testing::Test {
  protected:
-  void SetUp() override { registry.add(Lamp::type()); }
+  void SetUp() override {
+    registry.add(Lamp::type());
+    registry.add(Switch::type());
+  }
   std::unique_ptr<SceneData> parse(const std::string& objects) {
     return parseScene("S", {{"s/00_assets.json", kAssets}, {"s/10_objects.json", objects}}, registry);
   }
@@ -167,6 +184,39 @@ TEST_F(LoaderTest, MistakesAreRejectedWithFileObjectAndField) {
   }
 }
 
+// A link the scene cannot give is named with the object that needs it; the
+// scene sets no link itself.
+TEST_F(LoaderTest, LinksNameTheMissingObjectAndWhoNeedsIt) {
+  const std::string ok =
+      replaced(kObjects, "{\"name\": \"root\", \"size\": [100, 100]}",
+               "{\"name\": \"root\", \"size\": [100, 100], \"components\": {\"Switch\": {}}}");
+  EXPECT_NO_THROW(parse(ok));
+  const std::vector<BadCase> cases = {
+      {"linked object renamed",
+       replaced(
+           replaced(replaced(ok, "\"name\": \"lamp\"", "\"name\": \"lampe\""), "lamp.Push", "lampe.Push"),
+           "\"patch\": {\"lamp\"", "\"patch\": {\"lampe\""),
+       "s/10_objects.json: object 'root': field 'partner': Switch needs the object 'lamp', which it finds by "
+       "name at start: the scene has no object of that name (line 3)"},
+      {"linked object without the component",
+       R"({"objects": [{"name": "lamp", "size": [100, 100], "components": {"Switch": {}}}]})",
+       "s/10_objects.json: object 'lamp': field 'partner': Switch needs the object 'lamp', which it finds by "
+       "name at start: that object has no Lamp component"},
+      {"link set by the scene", replaced(ok, "{\"Switch\": {}}", "{\"Switch\": {\"partner\": \"lamp\"}}"),
+       "object 'root': field 'partner': is not set by the scene: Switch finds the object 'lamp' by name at "
+       "start"},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      parse(c.objects);
+      ADD_FAILURE() << "accepted";
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
 // Mistakes in sprites and clips name the sprite or clip and its line.
 TEST_F(LoaderTest, AssetMistakesNameTheSpriteOrClipAndTheLine) {
   const std::string assets = kAssets;
@@ -247,6 +297,29 @@ TEST(RealSceneData, LoadsAndEveryButtonReachesAHandler) {
   fs::remove_all(work);
 }
 
+// What the start routines find is what the field tables say they need: each
+// link of each controller holds the object of its name, with its component.
+TEST(RealSceneData, StartFillsEveryLinkWithTheObjectItsTableNames) {
+  HeadlessGame game(std::make_unique<MemoryStore>(), HeadlessGame::readScenes(FE_TEST_DATA_DIR));
+  ASSERT_TRUE(game.engine().loadSceneNow("GameScene"));
+  int links = 0;
+  for (const auto& o : game.engine().objects())
+    for (const auto& c : o->components())
+      for (const FieldInfo& f : c->componentType().fields) {
+        if (!f.linkObject) continue;
+        SCOPED_TRACE(o->name() + "." + f.name);
+        ++links;
+        const GameObject* linked = static_cast<const ObjectRef*>(f.address(*c))->get();
+        ASSERT_NE(linked, nullptr);
+        EXPECT_EQ(linked->name(), f.linkObject);
+        bool carries = false;
+        for (const auto& lc : linked->components())
+          carries = carries || lc->componentType().name == std::string(f.linkType);
+        EXPECT_TRUE(carries);
+      }
+  EXPECT_EQ(links, 6);  // each of the three controllers links the other two
+}
+
 // One slip of the kind made when editing the game's scene files by hand, in a
 // copy of the real data folder: the console refuses to start and says where.
 struct DataSlip {
@@ -295,6 +368,61 @@ TEST(RealSceneData, ACopyWithOneSlipIsRejectedNamingFileObjectAndField) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind(slip.message, 0), 0u) << run.err;
+  }
+  fs::remove_all(work);
+}
+
+std::string replacedAll(std::string s, const std::string& from, const std::string& to) {
+  for (auto at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+    s.replace(at, from.size(), to);
+  return s;
+}
+
+// A controller's object renamed everywhere the scene names it (its own entry,
+// the patches of its fields, the buttons bound to it): the controllers that
+// find it by name at start would hold nothing, so the scene is refused,
+// naming the one that needs it.
+TEST(RealSceneData, AControllerRenamedEverywhereIsRefusedNamingWhoNeedsIt) {
+  struct Rename {
+    const char* object;
+    const char* message;
+  };
+  const std::vector<Rename> renames = {
+      {"ItemManager",
+       "error: scenes/GameScene/00_managers.json: object 'MoveManager': field 'conect2': MoveManager needs "
+       "the "
+       "object 'ItemManager', which it finds by name at start: the scene has no object of that name (line "
+       "4)"},
+      {"ButtonPassManager",
+       "error: scenes/GameScene/00_managers.json: object 'MoveManager': field 'conect3': MoveManager needs "
+       "the "
+       "object 'ButtonPassManager', which it finds by name at start: the scene has no object of that name"},
+      {"MoveManager",
+       "error: scenes/GameScene/00_managers.json: object 'ItemManager': field 'conect': ItemManager needs "
+       "the "
+       "object 'MoveManager', which it finds by name at start: the scene has no object of that name (line "
+       "5)"},
+  };
+  const fs::path work = fs::path(::testing::TempDir()) / ("fe_renamed_" + std::to_string(::getpid()));
+  for (const Rename& r : renames) {
+    SCOPED_TRACE(r.object);
+    const std::string from = r.object, to = std::string("Renamed") + r.object;
+    fs::remove_all(work);
+    fs::create_directories(work);
+    fs::copy(FE_TEST_DATA_DIR, work / "data", fs::copy_options::recursive);
+    for (const auto& entry : fs::directory_iterator(work / "data" / "scenes" / "GameScene")) {
+      std::ostringstream text;
+      text << std::ifstream(entry.path()).rdbuf();
+      std::string s = replacedAll(text.str(), "\"name\": \"" + from + "\"", "\"name\": \"" + to + "\"");
+      s = replacedAll(s, "\"" + from + ".", "\"" + to + ".");
+      s = replacedAll(s, "\"" + from + "\": {\"" + from + "\"", "\"" + to + "\": {\"" + from + "\"");
+      std::ofstream(entry.path()) << s;
+    }
+    const test::ConsoleRun run =
+        test::runConsole(work, "--data " + (work / "data").string(), "load GameScene\nframes 1\nscene\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind(r.message, 0), 0u) << run.err;
   }
   fs::remove_all(work);
 }

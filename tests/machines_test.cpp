@@ -142,9 +142,7 @@ TEST(FirstMachine, ReturnedCoinLosesItsSpentMarkWhenTakenBack) {
   run(s, Coin10);
   run(s, Turn);
   s.g.frames(1);
-  const std::optional<bool> waiting = s.spentMark(6);
-  if (!waiting) GTEST_SKIP() << "the scene has no spent marks yet";
-  EXPECT_TRUE(*waiting);
+  EXPECT_TRUE(s.spentMark(6));
   run(s, Tray);
   s.g.frames(1);
   EXPECT_EQ(s.spentMark(6), false);

@@ -1,6 +1,6 @@
 // The game scene with its MoveManager at hand, for the sequence, ending and
-// menu tests: the controller's links and sound player are wired as its start
-// routine does, so these tests stand on their own.
+// menu tests. The scene load ran the controllers' start routines: their links
+// and sound players are in place.
 #pragma once
 
 #include <string>
@@ -13,12 +13,7 @@
 namespace fe::test {
 
 struct MoveFixture : GameFixture {
-  MoveFixture() : GameFixture("GameScene") {
-    game::MoveManager& m = mm();
-    m.conect2 = engine().find("ItemManager");
-    m.conect3 = engine().find("ButtonPassManager");
-    m.audioSource = AudioSource(&game.audio);
-  }
+  MoveFixture() : GameFixture("GameScene") {}
   game::MoveManager& mm() { return component<game::MoveManager>("MoveManager"); }
   game::ItemManager& im() { return component<game::ItemManager>("ItemManager"); }
   ObjectRef obj(const std::string& name) { return engine().find(name); }

@@ -21,14 +21,6 @@ class PuzzleFixture : public ::testing::Test {
   game::ItemManager& im = g.component<game::ItemManager>("ItemManager");
   game::ButtonPassManager& bp = g.component<game::ButtonPassManager>("ButtonPassManager");
 
-  void SetUp() override {
-    // The view controller's start links the other two and takes its sound
-    // player; do the same here, so these tests do not depend on that start.
-    if (!mm.conect2) mm.conect2 = g.engine().find("ItemManager");
-    if (!mm.conect3) mm.conect3 = g.engine().find("ButtonPassManager");
-    mm.audioSource = AudioSource(&g.game.audio);
-  }
-
   // Calls a public handler of the code-panel controller through its table.
   void call(const std::string& handler) {
     const HandlerInfo* h = bp.componentType().handler(handler);

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "game/Registry.h"
 #include "mount_support.h"
 #include "platform/MemoryStore.h"
+#include "registry/Registry.h"
 #include "sdl/NoticeBanner.h"
 #include "sdl/SceneQueries.h"
 #include "sdl/WindowLoop.h"
@@ -85,7 +85,7 @@ TEST_F(NoticeBannerTest, TheWindowShowsWhatTheStoreSaidWhileOpening) {
     ASSERT_TRUE(readOnly.bind(path, true));
     SqliteStore store(path, warnings);
     ComponentRegistry registry;
-    game::registerComponents(registry);
+    registry::registerComponents(registry);
     SceneLibrary scenes;
     scenes.loadDirectory(FE_TEST_DATA_DIR, registry);
     sdl::WindowSetup setup;

@@ -280,7 +280,7 @@ TEST_F(Render, TheRealScenesDrawTheirFirstScreen) {
   const Shape* biggest = nullptr;
   for (const Shape& s : view->image()->sprite->shapes)
     if (s.kind == Shape::Kind::Rect && (!biggest || s.w * s.h > biggest->w * biggest->h)) biggest = &s;
-  if (!biggest) GTEST_SKIP() << "the first view has no rectangle to look for";
+  ASSERT_NE(biggest, nullptr) << "the first view has no rectangle to look for";
   const Color c = biggest->color;
   const Rgb expected{static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
                      static_cast<int>(c.b * 255 + 0.5f)};

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "game/Registry.h"
 #include "headless/Recorders.h"
 #include "loader/SceneLoader.h"
 #include "platform/Engine.h"
 #include "platform/MemoryStore.h"
+#include "registry/Registry.h"
 #include "test_support.h"
-#include "title/TitleManager.h"
 #include "title/CoverFade.h"
+#include "title/TitleManager.h"
 
 namespace {
 
@@ -158,7 +158,7 @@ TEST(TitleTest, ConsoleStartsANewGameFromTheTitle) {
 class CoverTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    game::registerComponents(registry);
+    registry::registerComponents(registry);
     library.add(fe::parseScene("Covers", {{"covers.json", R"({
       "sprites": {"black": {"size": [10, 10], "shapes": [{"rect": [0, 0, 10, 10], "color": "#000000"}]}},
       "objects": [

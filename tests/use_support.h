@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,14 +13,9 @@
 
 namespace fe::test {
 
+// The scene load ran the controllers' start routines: their links and sound
+// players are in place.
 struct ItemScene {
-  ItemScene() {
-    // The start routine links the controllers; doing it again here is harmless
-    // and keeps these tests independent of its other work.
-    im.conect = g.engine().find("MoveManager");
-    im.audioSource = fe::AudioSource(&g.game.audio);
-  }
-
   void press(const std::string& object) {
     fe::GameObject* o = g.engine().find(object).get();
     ASSERT_NE(o, nullptr) << object;
@@ -45,9 +39,9 @@ struct ItemScene {
   bool closeUpOpen() const {
     return im.Item_Panel.localPosition() == fe::Vec3{0, 40, 0} && im.About_Item_Modori.activeSelf();
   }
-  // Whether the spent mark of slot k shows; empty while the scene has no marks.
-  std::optional<bool> spentMark(int k) {
-    if (!game::ItemManager::type().field("Item_Kesi")) return std::nullopt;
+  // Whether the spent mark of slot k shows (the console's error, which fails
+  // the test, when there is no such mark).
+  bool spentMark(int k) {
     const std::string line = g.console("obj ItemManager.Item_Kesi[" + std::to_string(k - 1) + "]");
     return line.rfind("active=1", 0) == 0;
   }

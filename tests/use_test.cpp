@@ -476,9 +476,7 @@ TEST(ItemUse, TakingItem2BackFromTheTipClearsItsSpentMark) {
   s.im.item_Flame_Set = 2;
   s.press("Hot_ASentan_ari");
   s.g.frames(1);
-  const std::optional<bool> placed = s.spentMark(2);
-  if (!placed) GTEST_SKIP() << "the scene has no spent marks yet";
-  EXPECT_TRUE(*placed);
+  EXPECT_TRUE(s.spentMark(2));
   s.press("Hot_ASentan_ari");
   s.g.frames(1);
   EXPECT_EQ(s.im.tama_In, 0);

@@ -22,6 +22,8 @@ using game::ItemManager;
 using game::MoveManager;
 
 constexpr fe::Vec3 kViewAreaCentre{0, 230, 0};
+// Where no rule puts anything.
+constexpr fe::Vec3 kAway{12345, -678, 0};
 
 struct ViewsTest : ::testing::Test {
   ViewsTest() : f("GameScene") {}
@@ -213,12 +215,19 @@ TEST_F(ViewsTest, PageButtonsHideOnTheFirstAndLastPage) {
   }
 }
 
-TEST_F(ViewsTest, BarAndMarkerAreKeptInPlace) {
-  obj("LeftRightBack").setLocalPosition(0, 0, 0);
-  obj("PMove_Go").setLocalPosition(0, 0, 0);
-  f.frames(1);
-  EXPECT_EQ(obj("LeftRightBack").localPosition(), (fe::Vec3{-500, -170, 0}));
-  EXPECT_EQ(obj("PMove_Go").localPosition(), (fe::Vec3{2000, 312, 0}));
+// The bar and the marker are the rules' to place: moved from outside, after a
+// still frame that the shortcut would skip, they are back on the next frame.
+TEST_F(ViewsTest, BarAndMarkerMovedFromOutsideAreBackOnTheNextFrame) {
+  f.frames(2);
+  const fe::Vec3 bar = obj("LeftRightBack").localPosition();
+  const fe::Vec3 marker = obj("PMove_Go").localPosition();
+  for (const char* name : {"LeftRightBack", "PMove_Go"}) {
+    SCOPED_TRACE(name);
+    obj(name).setLocalPosition(kAway.x, kAway.y, kAway.z);
+    f.frames(1);
+    EXPECT_EQ(obj("LeftRightBack").localPosition(), bar);
+    EXPECT_EQ(obj("PMove_Go").localPosition(), marker);
+  }
 }
 
 TEST_F(ViewsTest, PerFrameUpdateAllocatesNothing) {

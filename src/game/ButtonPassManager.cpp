@@ -13,6 +13,8 @@ const fe::ComponentType& ButtonPassManager::type() {
     ButtonPassManager::describeCandles(t);
     ButtonPassManager::describeDials(t);
     ButtonPassManager::describePads(t);
+    t.fields.push_back(FE_LINK(ButtonPassManager, conect, "MoveManager", "MoveManager"));
+    t.fields.push_back(FE_LINK(ButtonPassManager, conect2, "ItemManager", "ItemManager"));
     return t;
   }();
   return t;

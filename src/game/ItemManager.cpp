@@ -15,6 +15,8 @@ const fe::ComponentType& ItemManager::type() {
     ItemManager::describeUse(t);
     ItemManager::describeMachines(t);
     ItemManager::describeCloseUp(t);
+    t.fields.push_back(FE_LINK(ItemManager, conect, "MoveManager", "MoveManager"));
+    t.fields.push_back(FE_LINK(ItemManager, conect2, "ButtonPassManager", "ButtonPassManager"));
     return t;
   }();
   return t;

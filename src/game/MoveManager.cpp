@@ -18,6 +18,8 @@ const fe::ComponentType& MoveManager::type() {
     MoveManager::describeMechanisms(t);
     MoveManager::describeEnding(t);
     MoveManager::describeMenu(t);
+    t.fields.push_back(FE_LINK(MoveManager, conect2, "ItemManager", "ItemManager"));
+    t.fields.push_back(FE_LINK(MoveManager, conect3, "ButtonPassManager", "ButtonPassManager"));
     return t;
   }();
   return t;

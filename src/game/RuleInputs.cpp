@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "platform/Component.h"
+#include "platform/FieldVisit.h"
 
 namespace game {
 namespace {
@@ -20,39 +22,17 @@ void RuleInputs::addComponent(const fe::Component& c, std::size_t size) {
   // The field table hands out writable addresses; nothing is written here.
   auto& owner = const_cast<fe::Component&>(c);
   for (const fe::FieldInfo& f : c.componentType().fields) {
-    const void* at = f.address(owner);
-    switch (f.kind) {
-      case fe::FieldKind::String: {
-        const auto& s = *static_cast<const std::string*>(at);
-        add(s.data(), s.size());
-        break;
+    fe::visitField(f, owner, [&](const auto& v) {
+      using T = std::decay_t<decltype(v)>;
+      if constexpr (fe::kIsArrayField<T>) {
+        addContents(*this, v);
+      } else if constexpr (std::is_same_v<T, std::string>) {
+        add(v.data(), v.size());
+      } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+        if (v) add(v->data(), v->size());
       }
-      case fe::FieldKind::OptString:
-        if (const auto& s = *static_cast<const std::optional<std::string>*>(at)) add(s->data(), s->size());
-        break;
-      case fe::FieldKind::IntArray:
-        addContents(*this, *static_cast<const std::vector<int32_t>*>(at));
-        break;
-      case fe::FieldKind::FloatArray:
-        addContents(*this, *static_cast<const std::vector<float>*>(at));
-        break;
-      case fe::FieldKind::ObjectArray:
-        addContents(*this, *static_cast<const std::vector<fe::ObjectRef>*>(at));
-        break;
-      case fe::FieldKind::SpriteArray:
-        addContents(*this, *static_cast<const std::vector<const fe::Sprite*>*>(at));
-        break;
-      case fe::FieldKind::ClipArray:
-        addContents(*this, *static_cast<const std::vector<const fe::SoundClip*>*>(at));
-        break;
-      case fe::FieldKind::Int:
-      case fe::FieldKind::Float:
-      case fe::FieldKind::Bool:
-      case fe::FieldKind::Object:
-      case fe::FieldKind::SpriteRef:
-      case fe::FieldKind::Clip:
-        break;  // held in the component's bytes
-    }
+      // Every other value is held in the component's bytes.
+    });
   }
 }
 

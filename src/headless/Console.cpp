@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/FieldVisit.h"
+
 namespace fe {
 namespace {
 
@@ -109,59 +111,47 @@ Console::FieldPath Console::resolve(const std::string& path) const {
   for (const auto& c : obj->components()) {
     if (const FieldInfo* f = c->componentType().field(field)) {
       FieldPath fp{obj, c.get(), f, indexed, index};
-      std::size_t length = 0;
-      bool isArray = true;
-      void* at = f->address(*c);
-      switch (f->kind) {
-        case FieldKind::IntArray: length = static_cast<std::vector<int32_t>*>(at)->size(); break;
-        case FieldKind::FloatArray: length = static_cast<std::vector<float>*>(at)->size(); break;
-        case FieldKind::ObjectArray: length = static_cast<std::vector<ObjectRef>*>(at)->size(); break;
-        case FieldKind::SpriteArray: length = static_cast<std::vector<const Sprite*>*>(at)->size(); break;
-        case FieldKind::ClipArray: length = static_cast<std::vector<const SoundClip*>*>(at)->size(); break;
-        default: isArray = false;
-      }
-      if (indexed && !isArray) fail("field '" + field + "' of '" + objName + "' is not an array");
-      if (indexed && index >= length)
+      // The length of an array field; none for other fields.
+      const std::optional<std::size_t> length = visitField(*f, *c, [](auto& v) -> std::optional<std::size_t> {
+        if constexpr (kIsArrayField<std::decay_t<decltype(v)>>) return v.size();
+        return std::nullopt;
+      });
+      if (indexed && !length) fail("field '" + field + "' of '" + objName + "' is not an array");
+      if (indexed && index >= *length)
         fail("index " + std::to_string(index) + " out of range for '" + objName + "." + field + "' of length " +
-             std::to_string(length));
+             std::to_string(*length));
       return fp;
     }
   }
   fail("unknown field '" + field + "' on object '" + objName + "'");
 }
 
+namespace {
+
+// How get prints a value, or one entry of an array.
+std::string shown(int32_t v) { return std::to_string(v); }
+std::string shown(float v) { return g(v); }
+std::string shown(bool v) { return v ? "1" : "0"; }
+std::string shown(const std::string& v) { return v; }
+std::string shown(const std::optional<std::string>& v) { return v ? *v : "null"; }
+std::string shown(const ObjectRef& v) { return nameOf(v); }
+std::string shown(const Sprite* v) { return v ? v->name : "null"; }
+std::string shown(const SoundClip* v) { return v ? v->name : "null"; }
+
+}  // namespace
+
 std::string Console::valueOf(const std::string& path) const {
   FieldPath fp = resolve(path);
-  void* at = fp.field->address(*fp.component);
-  auto list = [&](auto& vec, auto show) {
-    if (fp.indexed) return show(vec[fp.index]);
-    std::string s;
-    for (std::size_t i = 0; i < vec.size(); ++i) s += (i ? " " : "") + show(vec[i]);
-    return s;
-  };
-  auto spriteName = [](const Sprite* s) { return s ? s->name : std::string("null"); };
-  auto clipName = [](const SoundClip* c) { return c ? c->name : std::string("null"); };
-  auto num = [](auto v) { return std::to_string(v); };
-  switch (fp.field->kind) {
-    case FieldKind::Int: return std::to_string(*static_cast<int32_t*>(at));
-    case FieldKind::Float: return g(*static_cast<float*>(at));
-    case FieldKind::Bool: return *static_cast<bool*>(at) ? "1" : "0";
-    case FieldKind::String: return *static_cast<std::string*>(at);
-    case FieldKind::OptString: {
-      auto& s = *static_cast<std::optional<std::string>*>(at);
-      return s ? *s : "null";
+  return visitField(*fp.field, *fp.component, [&](const auto& v) -> std::string {
+    if constexpr (kIsArrayField<std::decay_t<decltype(v)>>) {
+      if (fp.indexed) return shown(v[fp.index]);
+      std::string s;
+      for (std::size_t i = 0; i < v.size(); ++i) s += (i ? " " : "") + shown(v[i]);
+      return s;
+    } else {
+      return shown(v);
     }
-    case FieldKind::Object: return nameOf(*static_cast<ObjectRef*>(at));
-    case FieldKind::SpriteRef: return spriteName(*static_cast<const Sprite**>(at));
-    case FieldKind::Clip: return clipName(*static_cast<const SoundClip**>(at));
-    case FieldKind::IntArray: return list(*static_cast<std::vector<int32_t>*>(at), num);
-    case FieldKind::FloatArray:
-      return list(*static_cast<std::vector<float>*>(at), [](float v) { return g(v); });
-    case FieldKind::ObjectArray: return list(*static_cast<std::vector<ObjectRef>*>(at), nameOf);
-    case FieldKind::SpriteArray: return list(*static_cast<std::vector<const Sprite*>*>(at), spriteName);
-    case FieldKind::ClipArray: return list(*static_cast<std::vector<const SoundClip*>*>(at), clipName);
-  }
-  return "";
+  });
 }
 
 GameObject& Console::objectAt(const std::string& path) const {
@@ -247,21 +237,25 @@ Console::Console(HeadlessGame& game, std::ostream& out) : game_(game), out_(out)
     FieldPath fp = resolve(a[1]);
     std::string value = a[2];
     for (std::size_t i = 3; i < a.size(); ++i) value += " " + a[i];
-    void* at = fp.field->address(*fp.component);
-    switch (fp.field->kind) {
-      case FieldKind::Int: *static_cast<int32_t*>(at) = toInt32(value); break;
-      case FieldKind::Float: *static_cast<float*>(at) = static_cast<float>(toNumber(value, "value")); break;
-      case FieldKind::Bool: *static_cast<bool*>(at) = toInt32(value) != 0; break;
-      case FieldKind::String: *static_cast<std::string*>(at) = value; break;
-      case FieldKind::OptString:
-        *static_cast<std::optional<std::string>*>(at) = value == "null" ? std::nullopt : std::optional(value);
-        break;
-      case FieldKind::IntArray:
+    visitField(*fp.field, *fp.component, [&](auto& v) {
+      using T = std::decay_t<decltype(v)>;
+      if constexpr (std::is_same_v<T, int32_t>) {
+        v = toInt32(value);
+      } else if constexpr (std::is_same_v<T, float>) {
+        v = static_cast<float>(toNumber(value, "value"));
+      } else if constexpr (std::is_same_v<T, bool>) {
+        v = toInt32(value) != 0;
+      } else if constexpr (std::is_same_v<T, std::string>) {
+        v = value;
+      } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+        v = value == "null" ? std::nullopt : std::optional(value);
+      } else if constexpr (std::is_same_v<T, std::vector<int32_t>>) {
         if (!fp.indexed) fail("set needs an index for an array field");
-        (*static_cast<std::vector<int32_t>*>(at))[fp.index] = toInt32(value);
-        break;
-      default: fail("set takes only int and text fields, not a " + std::string(fieldKindName(fp.field->kind)));
-    }
+        v[fp.index] = toInt32(value);
+      } else {
+        fail("set takes only int and text fields, not a " + std::string(fieldKindName(fp.field->kind)));
+      }
+    });
   });
   addCommand("obj", [this](const Args& a) {
     needArgs(a, 1, "obj PATH");

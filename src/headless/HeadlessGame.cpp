@@ -1,6 +1,6 @@
 #include "headless/HeadlessGame.h"
 
-#include "game/Registry.h"
+#include "registry/Registry.h"
 
 namespace fe {
 
@@ -9,7 +9,7 @@ std::string defaultDataDir() { return FE_DEFAULT_DATA_DIR; }
 const ComponentRegistry& gameComponents() {
   static const ComponentRegistry registry = [] {
     ComponentRegistry r;
-    game::registerComponents(r);
+    registry::registerComponents(r);
     return r;
   }();
   return registry;

@@ -11,7 +11,10 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <type_traits>
 #include <utility>
+
+#include "platform/FieldVisit.h"
 
 namespace fe {
 namespace {
@@ -587,6 +590,9 @@ class Parser {
       at.field = it.key();
       const FieldInfo* info = pc.data.type->field(it.key());
       if (!info) at.fail(std::string("unknown field of component '") + pc.data.type->name + "'");
+      if (info->linkObject)
+        at.fail(std::string("is not set by the scene: ") + pc.data.type->name + " finds the object " +
+                named(info->linkObject) + " by name at start");
       if (!pc.setFields.insert(it.key()).second) at.fail("field set twice");
       pc.data.fields.push_back({info, value(*info, it.value(), at)});
     }
@@ -622,51 +628,47 @@ class Parser {
       if (it == scene_->clips.end()) at.fail("unknown clip " + named(v.get<std::string>()));
       return it->second.get();
     };
-    auto array = [&](auto convert) {
-      expect(j.is_array());
-      if (j.size() < info.minLength)
-        at.fail("array has " + std::to_string(j.size()) + " entries, needs at least " +
-                std::to_string(info.minLength));
-      std::vector<decltype(convert(j[0]))> out;
-      for (const json& v : j) out.push_back(convert(v));
-      return out;
+    // One value of type T, or one entry of an array of T.
+    auto element = [&](auto type, const json& v) {
+      using T = typename decltype(type)::type;
+      if constexpr (std::is_same_v<T, int32_t>) {
+        return toInt(v);
+      } else if constexpr (std::is_same_v<T, float>) {
+        expect(v.is_number());
+        return number(v, at, "value");
+      } else if constexpr (std::is_same_v<T, bool>) {
+        expect(v.is_boolean());
+        return v.get<bool>();
+      } else if constexpr (std::is_same_v<T, std::string>) {
+        expect(v.is_string());
+        return v.get<std::string>();
+      } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+        expect(v.is_string() || v.is_null());
+        return v.is_null() ? std::optional<std::string>{} : std::optional<std::string>{v.get<std::string>()};
+      } else if constexpr (std::is_same_v<T, ObjectRef>) {
+        return toObject(v);
+      } else if constexpr (std::is_same_v<T, const Sprite*>) {
+        return toSprite(v);
+      } else {
+        static_assert(std::is_same_v<T, const SoundClip*>);
+        return toClip(v);
+      }
     };
-    switch (info.kind) {
-      case FieldKind::Int:
-        return toInt(j);
-      case FieldKind::Float:
-        expect(j.is_number());
-        return number(j, at, "value");
-      case FieldKind::Bool:
-        expect(j.is_boolean());
-        return j.get<bool>();
-      case FieldKind::String:
-        expect(j.is_string());
-        return j.get<std::string>();
-      case FieldKind::OptString:
-        expect(j.is_string() || j.is_null());
-        return j.is_null() ? std::optional<std::string>{} : std::optional<std::string>{j.get<std::string>()};
-      case FieldKind::Object:
-        return toObject(j);
-      case FieldKind::SpriteRef:
-        return toSprite(j);
-      case FieldKind::Clip:
-        return toClip(j);
-      case FieldKind::IntArray:
-        return array(toInt);
-      case FieldKind::FloatArray:
-        return array([&](const json& v) {
-          expect(v.is_number());
-          return number(v, at, "value");
-        });
-      case FieldKind::ObjectArray:
-        return array(toObject);
-      case FieldKind::SpriteArray:
-        return array(toSprite);
-      case FieldKind::ClipArray:
-        return array(toClip);
-    }
-    at.fail("unsupported field kind");
+    return visitKind(info.kind, [&](auto type) -> FieldValue::Value {
+      using T = typename decltype(type)::type;
+      if constexpr (kIsArrayField<T>) {
+        expect(j.is_array());
+        if (j.size() < info.minLength)
+          at.fail("array has " + std::to_string(j.size()) + " entries, needs at least " +
+                  std::to_string(info.minLength));
+        const std::type_identity<typename T::value_type> entry;
+        std::vector<decltype(element(entry, j))> out;
+        for (const json& v : j) out.push_back(element(entry, v));
+        return out;
+      } else {
+        return element(type, j);
+      }
+    });
   }
 
   const Sprite* spriteByName(const json& j, const Where& at) {
@@ -677,14 +679,17 @@ class Parser {
   }
 
   void finish() {
+    std::vector<const ComponentType*> types;  // of components_, in order
     for (PendingComponent& pc : components_) {
       ObjectData& od = scene_->objects[pc.objectIndex];
       for (const FieldInfo& f : pc.data.type->fields)
-        if (f.required && !pc.setFields.count(f.name))
+        if (f.required && !f.linkObject && !pc.setFields.count(f.name))
           Where{pc.file, od.name, f.name, lineIn(objectLine_, od.name), ""}.fail(
               std::string("required field of component '") + pc.data.type->name + "' is not set");
+      types.push_back(pc.data.type);
       od.components.push_back(std::move(pc.data));
     }
+    checkLinks(types);
     checkArtNames();
     for (const auto& [file, index] : buttonFile_) {
       const ObjectData& od = scene_->objects[index];
@@ -698,6 +703,28 @@ class Parser {
         if (!found)
           at.fail("button binding names " + named(b.objectName + "." + b.handlerName) +
                   ", which is not a public handler of that object");
+      }
+    }
+  }
+
+  // Every required link of a component names an object of the scene that
+  // carries the component type the link expects.
+  void checkLinks(const std::vector<const ComponentType*>& types) const {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+      const PendingComponent& pc = components_[i];
+      const ObjectData& od = scene_->objects[pc.objectIndex];
+      const ComponentType& type = *types[i];
+      for (const FieldInfo& f : type.fields) {
+        if (!f.linkObject || !f.required) continue;
+        const Where at{pc.file, od.name, f.name, lineIn(objectLine_, od.name), ""};
+        const std::string needs = std::string(type.name) + " needs the object " + named(f.linkObject) +
+                                  ", which it finds by name at start";
+        const auto it = objectIndex_.find(f.linkObject);
+        if (it == objectIndex_.end()) at.fail(needs + ": the scene has no object of that name");
+        bool found = false;
+        for (const ComponentData& cd : scene_->objects[it->second].components)
+          found = found || std::string_view(cd.type->name) == f.linkType;
+        if (!found) at.fail(needs + ": that object has no " + f.linkType + " component");
       }
     }
   }

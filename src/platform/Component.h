@@ -63,6 +63,11 @@ struct FieldInfo {
   const char* name;
   FieldKind kind;
   // Scene data must set the field; arrays need at least minLength entries.
+  // The bounds policy of the game's arrays rests on it: game code indexes an
+  // array with plain [] at positions below its minLength, never past them.
+  // The loader refuses a shorter array and nothing changes an array's length
+  // after loading; an index taken from a state (which the console's set may
+  // make anything) is compared with the length first.
   bool required;
   std::size_t minLength;
   void* (*address)(Component&);
@@ -71,6 +76,12 @@ struct FieldInfo {
   // may store any value.
   int32_t minValue;
   int32_t maxValue;
+  // A link: an object field the component fills at start by finding the
+  // object of this name, which carries a component of type linkType. The
+  // scene does not set it; the loader refuses a scene without that object
+  // (or with it but without that component) when the link is required.
+  const char* linkObject = nullptr;
+  const char* linkType = nullptr;
 };
 
 struct HandlerInfo {
@@ -87,6 +98,12 @@ struct ComponentType {
   const FieldInfo* field(std::string_view fieldName) const;
   const HandlerInfo* handler(std::string_view handlerName) const;
 };
+
+template <class T>
+constexpr FieldKind linkKindOf() {
+  static_assert(std::is_same_v<T, ObjectRef>, "a link is an ObjectRef field");
+  return FieldKind::Object;
+}
 
 // Object, sprite and clip fields (and all arrays) are required by default;
 // int, float, bool and text fields keep their construction value when unset.
@@ -114,6 +131,15 @@ constexpr bool requiredByDefault() {
 #define FE_FIELD_STATES(Cls, member, minLen, lo, hi) FE_FIELD_IMPL_RANGE(Cls, member, true, (minLen), (lo), (hi))
 // A field the scene may leave unset (an object field then stays empty).
 #define FE_FIELD_OPT(Cls, member) FE_FIELD_IMPL(Cls, member, false, 0)
+// A required link: the ObjectRef `member` that the component's start fills
+// with the object named `object`, a holder of a `type` component:
+// FE_LINK(MoveManager, conect2, "ItemManager", "ItemManager").
+#define FE_LINK(Cls, member, object, type)                                                              \
+  ::fe::FieldInfo {                                                                                     \
+    #member, ::fe::linkKindOf<decltype(Cls::member)>(), true, 0,                                        \
+        [](::fe::Component& c) -> void* { return &static_cast<Cls&>(c).member; }, INT32_MIN, INT32_MAX, \
+        (object), (type)                                                                                \
+  }
 #define FE_HANDLER(Cls, method) \
   ::fe::HandlerInfo { #method, [](::fe::Component& c) { static_cast<Cls&>(c).method(); } }
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/Engine.h"
+#include "platform/FieldVisit.h"
 #include "platform/MemoryStore.h"
 
 namespace fe {
@@ -34,62 +35,52 @@ void readVector(StateReader& in, std::vector<T>& v) {
   in.bytes(v.data(), v.size() * sizeof(T));
 }
 
+// A field's value as snapshots hold it: plain values as their bytes, texts
+// and handles through the writer's own forms.
+template <class T>
+void writeValue(StateWriter& out, const T& v) {
+  out.raw(v);
+}
+void writeValue(StateWriter& out, const std::string& v) { out.text(v); }
+void writeValue(StateWriter& out, const std::optional<std::string>& v) {
+  out.raw(v.has_value());
+  if (v) out.text(*v);
+}
+void writeValue(StateWriter& out, const ObjectRef& v) { out.ref(v); }
+template <class T>
+void writeValue(StateWriter& out, const std::vector<T>& v) {
+  writeVector(out, v);
+}
+void writeValue(StateWriter& out, const std::vector<ObjectRef>& v) {
+  out.raw(static_cast<uint32_t>(v.size()));
+  for (const ObjectRef& r : v) out.ref(r);
+}
+
+template <class T>
+void readValue(StateReader& in, T& v) {
+  v = in.raw<T>();
+}
+void readValue(StateReader& in, std::string& v) { v = in.text(); }
+void readValue(StateReader& in, std::optional<std::string>& v) {
+  if (in.raw<bool>()) v = in.text();
+  else v.reset();
+}
+void readValue(StateReader& in, ObjectRef& v) { v = in.ref(); }
+template <class T>
+void readValue(StateReader& in, std::vector<T>& v) {
+  readVector(in, v);
+}
+void readValue(StateReader& in, std::vector<ObjectRef>& v) {
+  v.resize(in.raw<uint32_t>());
+  for (ObjectRef& r : v) r = in.ref();
+}
+
 void writeField(StateWriter& out, Component& c, const FieldInfo& f) {
-  void* at = f.address(c);
-  switch (f.kind) {
-    case FieldKind::Int: out.raw(*static_cast<int32_t*>(at)); break;
-    case FieldKind::Float: out.raw(*static_cast<float*>(at)); break;
-    case FieldKind::Bool: out.raw(*static_cast<bool*>(at)); break;
-    case FieldKind::String: out.text(*static_cast<std::string*>(at)); break;
-    case FieldKind::OptString: {
-      const auto& s = *static_cast<std::optional<std::string>*>(at);
-      out.raw(s.has_value());
-      if (s) out.text(*s);
-      break;
-    }
-    case FieldKind::Object: out.ref(*static_cast<ObjectRef*>(at)); break;
-    case FieldKind::SpriteRef: out.raw(*static_cast<const Sprite**>(at)); break;
-    case FieldKind::Clip: out.raw(*static_cast<const SoundClip**>(at)); break;
-    case FieldKind::IntArray: writeVector(out, *static_cast<std::vector<int32_t>*>(at)); break;
-    case FieldKind::FloatArray: writeVector(out, *static_cast<std::vector<float>*>(at)); break;
-    case FieldKind::ObjectArray: {
-      const auto& v = *static_cast<std::vector<ObjectRef>*>(at);
-      out.raw(static_cast<uint32_t>(v.size()));
-      for (const ObjectRef& r : v) out.ref(r);
-      break;
-    }
-    case FieldKind::SpriteArray: writeVector(out, *static_cast<std::vector<const Sprite*>*>(at)); break;
-    case FieldKind::ClipArray: writeVector(out, *static_cast<std::vector<const SoundClip*>*>(at)); break;
-  }
+  visitField(f, c, [&](const auto& v) { writeValue(out, v); });
 }
 
 void readField(StateReader& in, Component& c, const FieldInfo& f) {
-  void* at = f.address(c);
-  switch (f.kind) {
-    case FieldKind::Int: *static_cast<int32_t*>(at) = in.raw<int32_t>(); break;
-    case FieldKind::Float: *static_cast<float*>(at) = in.raw<float>(); break;
-    case FieldKind::Bool: *static_cast<bool*>(at) = in.raw<bool>(); break;
-    case FieldKind::String: *static_cast<std::string*>(at) = in.text(); break;
-    case FieldKind::OptString: {
-      auto& s = *static_cast<std::optional<std::string>*>(at);
-      if (in.raw<bool>()) s = in.text();
-      else s.reset();
-      break;
-    }
-    case FieldKind::Object: *static_cast<ObjectRef*>(at) = in.ref(); break;
-    case FieldKind::SpriteRef: *static_cast<const Sprite**>(at) = in.raw<const Sprite*>(); break;
-    case FieldKind::Clip: *static_cast<const SoundClip**>(at) = in.raw<const SoundClip*>(); break;
-    case FieldKind::IntArray: readVector(in, *static_cast<std::vector<int32_t>*>(at)); break;
-    case FieldKind::FloatArray: readVector(in, *static_cast<std::vector<float>*>(at)); break;
-    case FieldKind::ObjectArray: {
-      auto& v = *static_cast<std::vector<ObjectRef>*>(at);
-      v.resize(in.raw<uint32_t>());
-      for (ObjectRef& r : v) r = in.ref();
-      break;
-    }
-    case FieldKind::SpriteArray: readVector(in, *static_cast<std::vector<const Sprite*>*>(at)); break;
-    case FieldKind::ClipArray: readVector(in, *static_cast<std::vector<const SoundClip*>*>(at)); break;
-  }
+  visitField(f, c, [&](auto& v) { readValue(in, v); });
 }
 
 // Where a delayed call's target sits: object position and component index.

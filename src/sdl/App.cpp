@@ -9,10 +9,10 @@
 #include <iostream>
 #include <memory>
 
-#include "game/Registry.h"
 #include "headless/Console.h"
 #include "platform/MemoryStore.h"
 #include "platform/Notices.h"
+#include "registry/Registry.h"
 #include "sdl/GameSession.h"
 #include "sdl/Offscreen.h"
 #include "sdl/SceneQueries.h"
@@ -108,7 +108,7 @@ int runWindow(const Options& options) {
   }
 
   ComponentRegistry registry;
-  game::registerComponents(registry);
+  registry::registerComponents(registry);
   SceneLibrary scenes;
   try {
     scenes.loadDirectory(dataFolder(options), registry);

@@ -7,8 +7,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "game/Registry.h"
 #include "loader/SceneLoader.h"
+#include "registry/Registry.h"
 #include "sdl/SceneQueries.h"
 #include "sdl/WindowLoop.h"
 #include "web/LocalStorageStore.h"
@@ -112,7 +112,7 @@ int main() {
     std::cerr << "festival-escape: no gamepads: " << SDL_GetError() << "\n";
 
   page = new WebGame;
-  game::registerComponents(page->registry);
+  registry::registerComponents(page->registry);
   try {
     page->scenes.loadDirectory(kFirstData, page->registry);
     fe::sdl::WindowSetup setup;

@@ -67,28 +67,28 @@ constexpr CloseUpRule kCloseUpRules[] = {
 void ItemManager::openCloseUp(int entry) {
   Item_Panel.setLocalPosition(0, 40, 0);
   About_Item_Modori.setActive(true);
-  About_Item.setSprite(at(about_Item, static_cast<std::size_t>(entry)));
+  About_Item.setSprite(about_Item[static_cast<std::size_t>(entry)]);
 }
 
 void ItemManager::Push_About_Item() {
   Item_Panel.setLocalPosition(0, 40, 0);
   About_Item_Modori.setActive(true);
   for (const CloseUpRule& r : kCloseUpRules)
-    if (r.slot == item_Flame_Set && holds(*this, r.when)) About_Item.setSprite(at(about_Item, r.entry));
+    if (r.slot == item_Flame_Set && holds(*this, r.when)) About_Item.setSprite(about_Item[r.entry]);
 }
 
 void ItemManager::Push_About_Item_Change() {
   const fe::Sprite* shown = About_Item.sprite();
-  if (shown == at(about_Item, kBoxOpenFirst)) {
-    About_Item.setSprite(at(about_Item, kBoxOpenSecond));
+  if (shown == about_Item[kBoxOpenFirst]) {
+    About_Item.setSprite(about_Item[kBoxOpenSecond]);
     audioSource.playOneShot(Ki_Oto);
-  } else if (shown == at(about_Item, kBoxOpenSecond)) {
+  } else if (shown == about_Item[kBoxOpenSecond]) {
     Push_Item5Get();
-    About_Item.setSprite(at(about_Item, kItem5));
-  } else if ((shown == at(about_Item, kItem2) && item_Flame_Set == 4 && haveItem14 == 1) ||
-             (shown == at(about_Item, kItem14) && item_Flame_Set == 2)) {
+    About_Item.setSprite(about_Item[kItem5]);
+  } else if ((shown == about_Item[kItem2] && item_Flame_Set == 4 && haveItem14 == 1) ||
+             (shown == about_Item[kItem14] && item_Flame_Set == 2)) {
     // Item 2 joined to item 14: recorded in tama_In; no item flag changes.
-    About_Item.setSprite(at(about_Item, kJoined));
+    About_Item.setSprite(about_Item[kJoined]);
     tama_In = 1;
     audioSource.playOneShot(ItemGet);
   }

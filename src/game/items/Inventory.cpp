@@ -212,7 +212,7 @@ void ItemManager::rememberRuleInputs() {
 }
 
 void ItemManager::rememberInventoryRules(RuleInputs& in, const MoveManager* moves) {
-  for (std::size_t k = 0; k < 10; ++k) watch(engine(), at(Item_Kesi, k));
+  for (std::size_t k = 0; k < 10; ++k) watch(engine(), Item_Kesi[k]);
   for (const Slot& s : kSlots) watch(engine(), this->*s.icon);
   watch(engine(), Item_Flame);
   if (moves)
@@ -224,7 +224,7 @@ void ItemManager::showSpentMarks(const Facts& facts) {
   for (std::size_t k = 0; k < 10; ++k) {
     bool shown = false;
     for (const Condition& clause : kSpentMarks[k].clauses) shown = shown || holds(facts, clause);
-    at(Item_Kesi, k).setActive(shown);
+    Item_Kesi[k].setActive(shown);
   }
 }
 
@@ -298,7 +298,7 @@ void ItemManager::Push_Item30Get() { pickUp(30); }
 
 void ItemManager::selectSlot(int slot) {
   const Slot& s = kSlots[slot - 1];
-  if ((this->*s.icon).sprite() != at(this->*s.pictures, 0)) item_Flame_Set = slot;
+  if ((this->*s.icon).sprite() != (this->*s.pictures)[0]) item_Flame_Set = slot;
   Flame_Display();
 }
 

@@ -13,14 +13,14 @@ bool termHolds(const Facts& f, const Term& t) {
       v = f.moves ? f.moves->*t.lock : 0;
       break;
     case Term::Source::Panel1:
-      v = at(f.items.Panel1_In, t.index);
+      v = f.items.Panel1_In[t.index];
       break;
     case Term::Source::Panel2:
-      v = at(f.items.Panel2_In, t.index);
+      v = f.items.Panel2_In[t.index];
       break;
     case Term::Source::Socket: {
       const std::vector<int32_t>& c = f.items.Coin_In;
-      return at(c, 0) == t.value || at(c, 1) == t.value || at(c, 2) == t.value;
+      return c[0] == t.value || c[1] == t.value || c[2] == t.value;
     }
     case Term::Source::None:
       break;

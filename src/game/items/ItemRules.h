@@ -58,15 +58,6 @@ bool holds(const Facts& f, const Condition& c);
 // The same, looking up the view controller only when a term reads a lock.
 bool holds(const ItemManager& im, const Condition& c);
 
-// Element i of an array the scene supplies; an empty handle or 0 past its end.
-inline fe::ObjectRef at(const std::vector<fe::ObjectRef>& v, std::size_t i) {
-  return i < v.size() ? v[i] : fe::ObjectRef();
-}
-inline int32_t at(const std::vector<int32_t>& v, std::size_t i) { return i < v.size() ? v[i] : 0; }
-inline const fe::Sprite* at(const std::vector<const fe::Sprite*>& v, std::size_t i) {
-  return i < v.size() ? v[i] : nullptr;
-}
-
 // Lists each lock flag the condition reads as an input of the rules.
 inline void addLocksRead(RuleInputs& in, const MoveManager& moves, const Condition& c) {
   for (const Term& t : c.all)

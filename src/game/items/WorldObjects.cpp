@@ -134,7 +134,7 @@ template <std::size_t N>
 void showAll(const Facts& facts, const Shown (&rows)[N]) {
   const IM& im = facts.items;
   for (const Shown& r : rows) {
-    const fe::ObjectRef& target = r.object ? im.*r.object : at(im.*r.array, r.index);
+    const fe::ObjectRef& target = r.object ? im.*r.object : (im.*r.array)[r.index];
     target.setActive(holds(facts, r.when));
   }
 }
@@ -142,7 +142,7 @@ void showAll(const Facts& facts, const Shown (&rows)[N]) {
 template <std::size_t N>
 void rememberAll(IM& im, RuleInputs& in, const MoveManager* moves, const Shown (&rows)[N]) {
   for (const Shown& r : rows) {
-    watch(im.engine(), r.object ? im.*r.object : at(im.*r.array, r.index));
+    watch(im.engine(), r.object ? im.*r.object : (im.*r.array)[r.index]);
     if (moves) addLocksRead(in, *moves, r.when);
   }
 }
@@ -165,17 +165,17 @@ void ItemManager::rememberWorldRules(RuleInputs& in, const MoveManager* moves) {
   rememberAll(*this, in, moves, kWorldObjects);
   rememberAll(*this, in, moves, kReturnTrays);
   rememberAll(*this, in, moves, kPedestal);
-  for (std::size_t n = 0; n < kSetSpots; ++n) watch(engine(), rules::at(Set_Go, n));
-  for (std::size_t n = 0; n < kSockets; ++n) watch(engine(), rules::at(Coin_Go, n));
+  for (std::size_t n = 0; n < kSetSpots; ++n) watch(engine(), Set_Go[n]);
+  for (std::size_t n = 0; n < kSockets; ++n) watch(engine(), Coin_Go[n]);
 }
 
 void ItemManager::showSetSpotsAndSockets() {
-  for (std::size_t n = 0; n < kSetSpots; ++n) rules::at(Set_Go, n).setActive(rules::at(Set_In, n) != 0);
+  for (std::size_t n = 0; n < kSetSpots; ++n) Set_Go[n].setActive(Set_In[n] != 0);
   for (std::size_t n = 0; n < kSockets; ++n) {
-    const int32_t content = rules::at(Coin_In, n);
+    const int32_t content = Coin_In[n];
     // Any other content leaves the picture as it is.
     if (content < 0 || static_cast<std::size_t>(content) >= kSocketPictures) continue;
-    rules::at(Coin_Go, n).setSprite(rules::at(this->*kSocketSprites[n], static_cast<std::size_t>(content)));
+    Coin_Go[n].setSprite((this->*kSocketSprites[n])[static_cast<std::size_t>(content)]);
   }
 }
 

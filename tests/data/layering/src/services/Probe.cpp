@@ -1,0 +1,3 @@
+#include "game/MoveManager.h"
+#include "title/TitleManager.h"
+#include "web/WebServices.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "game/MoveManager.h"
+#include "platform/Component.h"
