@@ -40,6 +40,9 @@ struct Result {
   std::vector<Finding> stuck;  // the ending cannot be reached from there
   std::vector<Finding> traps;  // only through a use with a slot showing another item
   std::vector<std::string> dead;  // OBJECT.HANDLER bound to a button no tap reached
+  // Merges of panel settings the run could not prove exact (then the run
+  // counts as not exhausted).
+  std::vector<std::string> unproved;
   uint64_t unsettled = 0;  // taps after which the game never settled within a minute (no move; reported)
   double seconds = 0;
 };
