@@ -157,8 +157,12 @@ struct Button {
 struct PanelPlace {
   std::size_t rule = 0;                // index in panelRules()
   std::vector<std::size_t> objects;    // positions of the setting objects
+  // Those of them that take taps (or hold objects that do): only their images
+  // may be left out, since whether they are shown decides what a tap hits.
+  std::vector<bool> tappable;
   std::vector<std::vector<int32_t>*> ints;  // the int array settings
   std::vector<uint64_t> fieldKeys;     // the int arrays' identity keys
+  std::vector<const GameObject*> buttons;  // the objects whose buttons bind its handlers
   const int32_t* freeze = nullptr;
 };
 
@@ -266,7 +270,7 @@ class Explorer {
   Hash128 identityOf(Worker& w, PanelStates* states = nullptr) const;
   void placePanels(Worker& w) const;
   void ensureLayout(Worker& w) const;
-  PanelStates panelStates(Worker& w, const std::vector<Button>& reach) const;
+  PanelStates panelStates(Worker& w) const;
   uint32_t nameId(const std::string& name) {
     std::lock_guard lock(namesMutex_);
     auto [it, fresh] = nameIds_.emplace(name, static_cast<uint32_t>(names_.size()));
@@ -395,33 +399,50 @@ void Explorer::placePanels(Worker& w) const {
         usable = false;
       }
     }
-    // A setting object must not take taps (nor hold anything that does),
-    // and no other field may hold it: then only the panel's handlers touch it.
+    // Whether a setting object is shown decides what a tap hits when it
+    // takes taps or holds objects that do; its picture never does.
+    place.tappable.assign(place.objects.size(), false);
     for (std::size_t i = 0; usable && i < objects.size(); ++i) {
       if (!objects[i]->button()) continue;
-      for (const GameObject* a = objects[i].get(); a && usable; a = a->parent().get())
-        for (std::size_t pos : place.objects)
-          if (objects[pos].get() == a) usable = false;
+      for (const GameObject* a = objects[i].get(); a; a = a->parent().get())
+        for (std::size_t k = 0; k < place.objects.size(); ++k)
+          if (objects[place.objects[k]].get() == a) place.tappable[k] = true;
     }
+    // No other field may hold a setting object: then only the panel's
+    // handlers touch it.
     for (std::size_t pos : place.objects) {
       auto [from, to] = holders.equal_range(static_cast<int32_t>(pos));
       for (auto it = from; it != to; ++it)
         if (std::find(own.begin(), own.end(), it->second) == own.end()) usable = false;
     }
+    for (const auto& o : objects)
+      if (o->button())
+        for (const Binding& b : o->button()->bindings)
+          if (isPanelHandler(rule, b.objectName, b.handlerName)) {
+            place.buttons.push_back(o.get());
+            break;
+          }
     if (usable) w.places.push_back(std::move(place));
   }
 }
 
-PanelStates Explorer::panelStates(Worker& w, const std::vector<Button>& reach) const {
+PanelStates Explorer::panelStates(Worker& w) const {
   PanelStates s;
+  const Engine& e = w.engine();
   for (const PanelPlace& place : w.places) {
     const uint32_t bit = 1u << place.rule;
     const PanelRule& rule = panelRules()[place.rule];
     s.present |= bit;
     if (*place.freeze != 0) s.frozen |= bit;
-    for (const Button& b : reach)
-      for (const Binding& binding : b.object->button()->bindings)
-        if (isPanelHandler(rule, binding.objectName, binding.handlerName)) s.open |= bit;
+    // Reachable as reachableButtons() tells.
+    for (const GameObject* o : place.buttons) {
+      if (!o->activeInHierarchy() || !e.onScreen(*o)) continue;
+      const Vec2 c = Console::centreOnScreen(*o);
+      if (e.hitTest(c.x, c.y) == o) {
+        s.open |= bit;
+        break;
+      }
+    }
     for (const auto& call : w.engine().pendingCalls())
       if (call.name && isPanelHandler(rule, "ButtonPassManager", call.name)) s.open |= bit;
   }
@@ -439,14 +460,16 @@ void Explorer::ensureLayout(Worker& w) const {
 
 Hash128 Explorer::identityOf(Worker& w, PanelStates* states) const {
   ensureLayout(w);
-  const PanelStates panels = panelStates(w, reachableButtons(w.engine()));
+  const PanelStates panels = panelStates(w);
   if (states) *states = panels;
   w.filter.skipObject = w.ambient;
+  w.filter.skipImage.assign(w.ambient.size(), false);
   w.filter.skipFields.clear();
   for (const PanelPlace& place : w.places) {
     const uint32_t bit = 1u << place.rule;
     if (!(panels.forgotten() & bit)) continue;
-    for (std::size_t pos : place.objects) w.filter.skipObject[pos] = true;
+    for (std::size_t k = 0; k < place.objects.size(); ++k)
+      (place.tappable[k] ? w.filter.skipImage : w.filter.skipObject)[place.objects[k]] = true;
     w.filter.skipFields.insert(w.filter.skipFields.end(), place.fieldKeys.begin(), place.fieldKeys.end());
     if (panels.closed() & bit) w.seen[place.rule].insert(settingsOf(w.engine(), place));
   }
@@ -541,7 +564,7 @@ void Explorer::expand(Pending& p, Worker& w) {
     return menuOnly;
   });
   ensureLayout(w);
-  const PanelStates before = panelStates(w, reachableButtons(w.engine()));
+  const PanelStates before = panelStates(w);
   const int selected = selectedSlot(w.engine());
   const int stage = shownStage(w.engine(), selected);
   const uint64_t digest = progressDigest(w.engine());

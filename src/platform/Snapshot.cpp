@@ -165,7 +165,7 @@ void Snapshot::writeState(const Engine& engine, StateWriter& out, const Identity
     out.raw(o.clipsChildren());
     const Image* image = o.image();
     out.raw(image != nullptr);
-    if (image) {
+    if (image && !(filter && i < filter->skipImage.size() && filter->skipImage[i])) {
       out.raw(image->sprite);
       out.raw(image->color);
     }

@@ -95,6 +95,8 @@ class StateReader {
 struct IdentityFilter {
   // Objects, by position in scene order, whose own state is left out.
   std::vector<bool> skipObject;
+  // Objects whose image (sprite and colour) alone is left out.
+  std::vector<bool> skipImage;
   // Delayed calls left out, by name.
   bool (*skipCall)(const char* name) = nullptr;
   // Component fields left out, as fieldKey(object position, component index,
