@@ -467,7 +467,7 @@ Hash128 Explorer::identityOf(Worker& w, PanelStates* states) const {
   w.filter.skipFields.clear();
   for (const PanelPlace& place : w.places) {
     const uint32_t bit = 1u << place.rule;
-    if (!(panels.forgotten() & bit)) continue;
+    if (!options_.mergePanels || !(panels.forgotten() & bit)) continue;
     for (std::size_t k = 0; k < place.objects.size(); ++k)
       (place.tappable[k] ? w.filter.skipImage : w.filter.skipObject)[place.objects[k]] = true;
     w.filter.skipFields.insert(w.filter.skipFields.end(), place.fieldKeys.begin(), place.fieldKeys.end());
@@ -623,7 +623,8 @@ void Explorer::expand(Pending& p, Worker& w) {
     const uint32_t to = intern(h, tap, w);
     w.edges.push_back({p.id, to, clean});
     // A panel opened whose settings the state before left out.
-    if (const uint32_t opened = before.closed() & after.open & ~after.frozen; opened && to < kUnknown)
+    if (const uint32_t opened = before.closed() & after.open & ~after.frozen;
+        opened && to < kUnknown && options_.mergePanels)
       for (std::size_t r = 0; r < panelRules().size(); ++r)
         if (opened & (1u << r)) {
           std::unique_lock lock(openingsMutex_);

@@ -24,6 +24,8 @@ struct Options {
   int threads = 1;
   uint64_t maxStates = 0;  // 0: no limit
   std::ostream* progress = nullptr;
+  // Leave closed and frozen panels' settings out of states (and prove it).
+  bool mergePanels = true;
 };
 
 // A state that fails a check, with the shortest way to it from a new game as
