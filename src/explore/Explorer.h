@@ -8,6 +8,9 @@
 // `buttons` lists), each followed by frames until the game is settled; quit
 // and continue (a new process on what the store holds, from its title); and,
 // for every frame of a timed sequence a tap started, quit at that frame.
+// The settings of panels no finger reaches (or whose lock is open) are left
+// out of the identity; an exhausted run then proves each such merge exact or
+// lists it in Result::unproved.
 #pragma once
 
 #include <cstdint>
