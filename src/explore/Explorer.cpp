@@ -247,6 +247,9 @@ class Explorer {
     IdentityFilter filter;
     std::vector<bool> ambient;
     std::vector<PanelPlace> places;
+    // Buttons binding a ButtonPassManager handler no table knows: while one
+    // is reachable, every panel counts as open.
+    std::vector<const GameObject*> unknownButtons;
     // Per rule: every setting a closed, unfrozen panel had in a state reached.
     std::vector<std::unordered_set<std::string>> seen;
     std::vector<Edge> edges;
@@ -330,7 +333,9 @@ void Explorer::placePanels(Worker& w) const {
   const Engine& e = w.engine();
   const auto& objects = e.objects();
   w.places.clear();
+  w.unknownButtons.clear();
   w.seen.resize(panelRules().size());
+  if (panelRules().size() > 32) throw std::runtime_error("more panels than a state's panel bits");
   const Component* buttons = nullptr;
   std::size_t buttonsAt = 0, buttonsComponent = 0;
   const Component* moves = nullptr;
@@ -366,6 +371,17 @@ void Explorer::placePanels(Worker& w) const {
           for (const ObjectRef& r : *static_cast<std::vector<ObjectRef>*>(at)) holders.emplace(positionOfRef(r), at);
       }
   auto& bpm = const_cast<Component&>(*buttons);
+  for (const auto& o : objects)
+    if (o->button())
+      for (const Binding& b : o->button()->bindings) {
+        if (b.objectName != "ButtonPassManager" || touchesNoPanel(b.handlerName)) continue;
+        bool known = false;
+        for (const PanelRule& rule : panelRules()) known = known || isPanelHandler(rule, b.objectName, b.handlerName);
+        if (!known) {
+          w.unknownButtons.push_back(o.get());
+          break;
+        }
+      }
   const auto& fields = buttons->componentType().fields;
   const FieldInfo* freeze = nullptr;
   for (std::size_t r = 0; r < panelRules().size(); ++r) {
@@ -429,20 +445,29 @@ void Explorer::placePanels(Worker& w) const {
 PanelStates Explorer::panelStates(Worker& w) const {
   PanelStates s;
   const Engine& e = w.engine();
+  auto reachable = [&e](const GameObject* o) {
+    if (!o->activeInHierarchy() || !e.onScreen(*o)) return false;
+    const Vec2 c = Console::centreOnScreen(*o);
+    return e.hitTest(c.x, c.y) == o;
+  };
+  bool unknown = false;
+  for (const GameObject* o : w.unknownButtons) unknown = unknown || reachable(o);
+  for (const auto& call : e.pendingCalls())
+    if (call.name && !isAmbientCall(call.name) && call.owner.get() && call.owner.get()->name() == "ButtonPassManager" &&
+        !touchesNoPanel(call.name)) {
+      bool known = false;
+      for (const PanelRule& rule : panelRules()) known = known || isPanelHandler(rule, "ButtonPassManager", call.name);
+      unknown = unknown || !known;
+    }
   for (const PanelPlace& place : w.places) {
     const uint32_t bit = 1u << place.rule;
     const PanelRule& rule = panelRules()[place.rule];
     s.present |= bit;
     if (*place.freeze != 0) s.frozen |= bit;
+    if (unknown) s.open |= bit;
     // Reachable as reachableButtons() tells.
-    for (const GameObject* o : place.buttons) {
-      if (!o->activeInHierarchy() || !e.onScreen(*o)) continue;
-      const Vec2 c = Console::centreOnScreen(*o);
-      if (e.hitTest(c.x, c.y) == o) {
-        s.open |= bit;
-        break;
-      }
-    }
+    for (const GameObject* o : place.buttons)
+      if (!(s.open & bit) && reachable(o)) s.open |= bit;
     for (const auto& call : w.engine().pendingCalls())
       if (call.name && isPanelHandler(rule, "ButtonPassManager", call.name)) s.open |= bit;
   }

@@ -154,6 +154,14 @@ bool isPanelHandler(const PanelRule& panel, std::string_view objectName, std::st
   return false;
 }
 
+bool touchesNoPanel(std::string_view handlerName) {
+  constexpr std::string_view kOthers[] = {"APush_Tika", "Push_Tika",       "TIKA",      "AAPush_Tentou2_",
+                                          "Tentou2_Miss", "Button1_",      "ButtonPass", "AButtonPass"};
+  for (std::string_view prefix : kOthers)
+    if (handlerName.substr(0, prefix.size()) == prefix) return true;
+  return false;
+}
+
 uint64_t progressDigest(const Engine& engine) {
   uint64_t h = 1469598103934665603ull;
   auto mix = [&h](int32_t v) { h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull; };

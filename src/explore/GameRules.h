@@ -61,6 +61,10 @@ struct PanelRule {
 const std::vector<PanelRule>& panelRules();
 // Whether the handler belongs to the panel.
 bool isPanelHandler(const PanelRule& panel, std::string_view objectName, std::string_view handlerName);
+// A ButtonPassManager handler known to touch no panel's settings (keypads,
+// button pads, targets). A ButtonPassManager handler that is neither this nor
+// a panel's own counts as touching every panel.
+bool touchesNoPanel(std::string_view handlerName);
 
 // A digest of every int field of every component except the selection: a
 // use that was made changes it.
