@@ -155,14 +155,14 @@ struct Button {
 
 // Where one panel's settings sit in a scene layout (see PanelRule).
 struct PanelPlace {
-  std::size_t rule = 0;                // index in panelRules()
-  std::vector<std::size_t> objects;    // positions of the setting objects
+  std::size_t rule = 0;              // index in panelRules()
+  std::vector<std::size_t> objects;  // positions of the setting objects
   // Those of them that take taps (or hold objects that do): only their images
   // may be left out, since whether they are shown decides what a tap hits.
   std::vector<bool> tappable;
   std::vector<std::vector<int32_t>*> ints;  // the int array settings
-  std::vector<uint64_t> fieldKeys;     // the int arrays' identity keys
-  std::vector<const GameObject*> buttons;  // the objects whose buttons bind its handlers
+  std::vector<uint64_t> fieldKeys;          // the int arrays' identity keys
+  std::vector<const GameObject*> buttons;   // the objects whose buttons bind its handlers
   const int32_t* freeze = nullptr;
 };
 
@@ -368,7 +368,8 @@ void Explorer::placePanels(Worker& w) const {
         void* at = f.address(*c);
         if (f.kind == FieldKind::Object) holders.emplace(positionOfRef(*static_cast<ObjectRef*>(at)), at);
         if (f.kind == FieldKind::ObjectArray)
-          for (const ObjectRef& r : *static_cast<std::vector<ObjectRef>*>(at)) holders.emplace(positionOfRef(r), at);
+          for (const ObjectRef& r : *static_cast<std::vector<ObjectRef>*>(at))
+            holders.emplace(positionOfRef(r), at);
       }
   auto& bpm = const_cast<Component&>(*buttons);
   for (const auto& o : objects)
@@ -376,7 +377,8 @@ void Explorer::placePanels(Worker& w) const {
       for (const Binding& b : o->button()->bindings) {
         if (b.objectName != "ButtonPassManager" || touchesNoPanel(b.handlerName)) continue;
         bool known = false;
-        for (const PanelRule& rule : panelRules()) known = known || isPanelHandler(rule, b.objectName, b.handlerName);
+        for (const PanelRule& rule : panelRules())
+          known = known || isPanelHandler(rule, b.objectName, b.handlerName);
         if (!known) {
           w.unknownButtons.push_back(o.get());
           break;
@@ -408,8 +410,10 @@ void Explorer::placePanels(Worker& w) const {
       } else if (fields[f].kind == FieldKind::ObjectArray) {
         for (const ObjectRef& ref : *static_cast<std::vector<ObjectRef>*>(at)) {
           const int32_t pos = positionOfRef(ref);
-          if (pos < 0) usable = false;
-          else place.objects.push_back(static_cast<std::size_t>(pos));
+          if (pos < 0)
+            usable = false;
+          else
+            place.objects.push_back(static_cast<std::size_t>(pos));
         }
       } else {
         usable = false;
@@ -453,10 +457,11 @@ PanelStates Explorer::panelStates(Worker& w) const {
   bool unknown = false;
   for (const GameObject* o : w.unknownButtons) unknown = unknown || reachable(o);
   for (const auto& call : e.pendingCalls())
-    if (call.name && !isAmbientCall(call.name) && call.owner.get() && call.owner.get()->name() == "ButtonPassManager" &&
-        !touchesNoPanel(call.name)) {
+    if (call.name && !isAmbientCall(call.name) && call.owner.get() &&
+        call.owner.get()->name() == "ButtonPassManager" && !touchesNoPanel(call.name)) {
       bool known = false;
-      for (const PanelRule& rule : panelRules()) known = known || isPanelHandler(rule, "ButtonPassManager", call.name);
+      for (const PanelRule& rule : panelRules())
+        known = known || isPanelHandler(rule, "ButtonPassManager", call.name);
       unknown = unknown || !known;
     }
   for (const PanelPlace& place : w.places) {
@@ -792,8 +797,9 @@ std::vector<std::string> Explorer::proveMerges(std::vector<Worker>& workers, con
             if (id == kNone || component[id] != component[o.state]) {
               std::lock_guard lock(failuresMutex);
               failures.push_back("panel " + std::string(panelRules()[o.rule].name) + ": from state " +
-                                 std::to_string(o.state) + (id == kNone ? " a setting left behind is never reached"
-                                                                        : " a setting left behind is no way back"));
+                                 std::to_string(o.state) +
+                                 (id == kNone ? " a setting left behind is never reached"
+                                              : " a setting left behind is reached, but not both ways"));
               break;
             }
           }
@@ -951,7 +957,8 @@ Result Explorer::run() {
   result.states = n;
   result.exhausted = !limitHit_;
   if (result.exhausted) {
-    if (options_.progress) *options_.progress << "explore: proving " << openings_.size() << " panel openings\n";
+    if (options_.progress)
+      *options_.progress << "explore: proving " << openings_.size() << " panel openings\n";
     result.unproved = proveMerges(workers, edges);
     if (!result.unproved.empty()) result.exhausted = false;
   }

@@ -155,8 +155,8 @@ bool isPanelHandler(const PanelRule& panel, std::string_view objectName, std::st
 }
 
 bool touchesNoPanel(std::string_view handlerName) {
-  constexpr std::string_view kOthers[] = {"APush_Tika", "Push_Tika",       "TIKA",      "AAPush_Tentou2_",
-                                          "Tentou2_Miss", "Button1_",      "ButtonPass", "AButtonPass"};
+  constexpr std::string_view kOthers[] = {"APush_Tika",   "Push_Tika", "TIKA",       "AAPush_Tentou2_",
+                                          "Tentou2_Miss", "Button1_",  "ButtonPass", "AButtonPass"};
   for (std::string_view prefix : kOthers)
     if (handlerName.substr(0, prefix.size()) == prefix) return true;
   return false;
