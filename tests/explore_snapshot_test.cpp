@@ -153,5 +153,38 @@ TEST(Snapshot, IdentityIgnoresTheClockButNotTheState) {
   EXPECT_NE(Snapshot::identity(game.engine(), &store, keepAll), Snapshot::identity(game.engine(), &store, noCalls));
 }
 
+TEST(Snapshot, IdentityLeavesOutTheFieldsAndPicturesItIsTold) {
+  HeadlessGame game(std::make_unique<MemoryStore>(), testScenes());
+  Engine& e = game.engine();
+  ASSERT_TRUE(e.loadSceneNow("GameScene"));
+  const auto& objects = e.objects();
+  std::size_t holder = objects.size(), dial = objects.size();
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    if (objects[i]->name() == "ButtonPassManager") holder = i;
+    if (objects[i]->name() == "Hot_APush_Iroiro1_1") dial = i;
+  }
+  ASSERT_LT(holder, objects.size());
+  ASSERT_LT(dial, objects.size());
+  Component& c = *objects[holder]->components()[0];
+  const auto& fields = c.componentType().fields;
+  std::size_t lamps = 0;
+  while (lamps < fields.size() && std::string(fields[lamps].name) != "Tentou1_In") ++lamps;
+  ASSERT_LT(lamps, fields.size());
+  IdentityFilter filter;
+  filter.skipFields = {IdentityFilter::fieldKey(holder, 0, lamps)};
+  filter.skipImage.assign(objects.size(), false);
+  filter.skipImage[dial] = true;
+  const IdentityFilter keepAll;
+  const auto before = Snapshot::identity(e, nullptr, filter), all = Snapshot::identity(e, nullptr, keepAll);
+  (*static_cast<std::vector<int32_t>*>(fields[lamps].address(c)))[2] = 1;
+  Image image = *objects[dial]->image();
+  image.sprite = nullptr;
+  objects[dial]->setImage(image);
+  EXPECT_EQ(Snapshot::identity(e, nullptr, filter), before);
+  EXPECT_NE(Snapshot::identity(e, nullptr, keepAll), all);
+  objects[dial]->setActive(!objects[dial]->activeSelf());
+  EXPECT_NE(Snapshot::identity(e, nullptr, filter), before) << "whether the dial is shown stays in";
+}
+
 }  // namespace
 }  // namespace fe::test

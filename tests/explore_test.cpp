@@ -13,6 +13,7 @@
 
 #include "console_process.h"
 #include "explore/Explorer.h"
+#include "headless/HeadlessGame.h"
 
 namespace fe::test {
 namespace {
@@ -171,6 +172,51 @@ TEST(Explore, StuckStatesAreThoseWithoutTheDoor) {
     const std::string buttons = replay(dir, f.script, "buttons\nget ItemManager.item_Flame_Set\n");
     EXPECT_FALSE(reachable(buttons, "Door")) << buttons;
   }
+  fs::remove_all(dir);
+}
+
+TEST(Explore, PanelSettingsLeftBehindAreMergedOnlyWhenTheRowCanGetThemBack) {
+  // Lamp 1 of the row can be switched only while the knob is held; once the
+  // knob is spent, the row opens with lamps 2 to 4 only, and lamp 1 stays as
+  // it was left. States that differ only in the closed row's settings must
+  // not count as one: the run says which openings it cannot prove and is not
+  // exhausted.
+  const fs::path dir = fixtureData("explore_setting");
+  const ExploreRun run = runExplore(dir, "--data " + (dir / "data").string() + " --threads 2");
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_TRUE(std::regex_search(summaryOf(run.out), std::regex(" exhausted no "))) << run.out;
+  EXPECT_TRUE(std::regex_search(run.out, std::regex("\n# not exact: panel lamps 1: from state \\d+ ")))
+      << run.out;
+  fs::remove_all(dir);
+}
+
+TEST(Explore, MergedPanelSettingsGiveTheSameAnswers) {
+  // Without the cover on lamp 1, and with a back button that clears the
+  // count a solved row leaves, the row can always get back any setting it was
+  // left in: the merges are proved, fewer states are visited, and every check
+  // comes out as it does with every setting kept apart.
+  const fs::path dir = fixtureData("explore_setting");
+  const fs::path overlay = dir / "data" / "scenes" / "GameScene" / "99_fixture.json";
+  std::ifstream in(overlay);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  text = std::regex_replace(
+      text, std::regex(R"(\{"name": "Lamp1Cover"[^\n]*)"),
+      R"({"name": "Back", "pos": [200, 150, 0], "size": [120, 120], "button": ["MoveManager.PushButtonBack"]},)");
+  std::ofstream(overlay) << text;
+  const auto scenes = HeadlessGame::readScenes((dir / "data").string());
+  explore::Options merged, apart;
+  merged.threads = apart.threads = 2;
+  apart.mergePanels = false;
+  const explore::Result a = explore::explore(scenes, merged), b = explore::explore(scenes, apart);
+  EXPECT_TRUE(a.exhausted);
+  EXPECT_TRUE(a.unproved.empty());
+  EXPECT_TRUE(b.exhausted);
+  EXPECT_LT(a.states, b.states);
+  EXPECT_EQ(a.stuck.size() + a.traps.size() == a.states, b.stuck.size() + b.traps.size() == b.states);
+  EXPECT_EQ(a.stuck.empty(), b.stuck.empty());
+  EXPECT_EQ(a.traps.empty(), b.traps.empty());
+  EXPECT_EQ(a.dead, b.dead);
   fs::remove_all(dir);
 }
 

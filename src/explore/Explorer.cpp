@@ -153,6 +153,79 @@ struct Button {
   Vec2 centre;
 };
 
+// Where one panel's settings sit in a scene layout (see PanelRule).
+struct PanelPlace {
+  std::size_t rule = 0;              // index in panelRules()
+  std::vector<std::size_t> objects;  // positions of the setting objects
+  // Those of them that take taps (or hold objects that do): only their images
+  // may be left out, since whether they are shown decides what a tap hits.
+  std::vector<bool> tappable;
+  std::vector<std::vector<int32_t>*> ints;  // the int array settings
+  std::vector<uint64_t> fieldKeys;          // the int arrays' identity keys
+  std::vector<const GameObject*> buttons;   // the objects whose buttons bind its handlers
+  const int32_t* freeze = nullptr;
+};
+
+// A panel's settings as bytes: each object's shown flag and image, then each
+// int array.
+std::string settingsOf(const Engine& e, const PanelPlace& p) {
+  std::string out;
+  auto put = [&out](const auto& v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); };
+  for (std::size_t i : p.objects) {
+    const GameObject& o = *e.objects()[i];
+    put(o.activeSelf());
+    const Image* image = o.image();
+    put(image != nullptr);
+    if (image) {
+      put(image->sprite);
+      put(image->color);
+    }
+  }
+  for (const std::vector<int32_t>* v : p.ints) {
+    put(static_cast<uint32_t>(v->size()));
+    out.append(reinterpret_cast<const char*>(v->data()), v->size() * sizeof(int32_t));
+  }
+  return out;
+}
+
+void putSettings(Engine& e, const PanelPlace& p, const std::string& bytes) {
+  std::size_t at = 0;
+  auto get = [&](auto& v) {
+    std::memcpy(&v, bytes.data() + at, sizeof v);
+    at += sizeof v;
+  };
+  for (std::size_t i : p.objects) {
+    GameObject& o = *e.objects()[i];
+    bool active = false, hasImage = false;
+    get(active);
+    get(hasImage);
+    o.setActive(active);
+    if (hasImage) {
+      Image image;
+      get(image.sprite);
+      get(image.color);
+      o.setImage(image);
+    }
+  }
+  for (std::vector<int32_t>* v : p.ints) {
+    uint32_t n = 0;
+    get(n);
+    v->resize(n);
+    std::memcpy(v->data(), bytes.data() + at, n * sizeof(int32_t));
+    at += n * sizeof(int32_t);
+  }
+}
+
+// Which panels are open (a finger reaches one of their buttons, or one of
+// their delayed calls is pending) and which are frozen, a bit per rule.
+struct PanelStates {
+  uint32_t present = 0, open = 0, frozen = 0;
+  // Left out of the identity: frozen, or closed.
+  uint32_t forgotten() const { return present & (frozen | ~open); }
+  // Closed and not frozen: merged states may differ here, which needs the proof.
+  uint32_t closed() const { return present & ~open & ~frozen; }
+};
+
 class Explorer {
  public:
   Explorer(std::shared_ptr<const SceneLibrary> scenes, const Options& options)
@@ -172,6 +245,13 @@ class Explorer {
     std::unique_ptr<HeadlessGame> game;
     uint64_t filterLayout = 0;
     IdentityFilter filter;
+    std::vector<bool> ambient;
+    std::vector<PanelPlace> places;
+    // Buttons binding a ButtonPassManager handler no table knows: while one
+    // is reachable, every panel counts as open.
+    std::vector<const GameObject*> unknownButtons;
+    // Per rule: every setting a closed, unfrozen panel had in a state reached.
+    std::vector<std::unordered_set<std::string>> seen;
     std::vector<Edge> edges;
     std::unordered_set<std::string> reached;  // names of the buttons a tap reached
     std::unordered_map<std::string, uint32_t> nameIds;  // the explorer's name ids, cached
@@ -189,16 +269,11 @@ class Explorer {
     if (!s.restore(w.engine(), &w.store()))
       throw std::runtime_error("a state of scene " + s.sceneName() + " cannot be restored");
   }
-  Hash128 identityOf(Worker& w) const {
-    const uint64_t layout = layoutOf(w.engine());
-    if (layout != w.filterLayout) {
-      w.filter.skipObject = ambientObjects(w.engine());
-      w.filter.skipCall = &isAmbientCall;
-      w.filterLayout = layout;
-    }
-    const std::vector<uint8_t> bytes = Snapshot::identity(w.engine(), &w.store(), w.filter);
-    return hashBytes(bytes.data(), bytes.size());
-  }
+  // The state's identity; `states` gets which panels are open and frozen.
+  Hash128 identityOf(Worker& w, PanelStates* states = nullptr) const;
+  void placePanels(Worker& w) const;
+  void ensureLayout(Worker& w) const;
+  PanelStates panelStates(Worker& w) const;
   uint32_t nameId(const std::string& name) {
     std::lock_guard lock(namesMutex_);
     auto [it, fresh] = nameIds_.emplace(name, static_cast<uint32_t>(names_.size()));
@@ -212,6 +287,16 @@ class Explorer {
   void expand(Pending& p, Worker& w);
   std::vector<Button> reachableButtons(const Engine& e) const;
   std::string scriptFor(uint32_t id) const;
+  uint32_t find(const Hash128& h) {
+    Shard& shard = shards_[h.b % kShards];
+    std::lock_guard lock(shard.mutex);
+    auto it = shard.ids.find(h);
+    return it == shard.ids.end() ? kNone : it->second;
+  }
+  // After an exhausted run: every opening of a panel whose settings were
+  // left out leads to a state from which each setting seen left behind is
+  // reachable and back. Returns what fails.
+  std::vector<std::string> proveMerges(std::vector<Worker>& workers, const std::vector<Edge>& edges);
 
   std::shared_ptr<const SceneLibrary> scenes_;
   Options options_;
@@ -232,7 +317,196 @@ class Explorer {
   std::mutex namesMutex_;
   std::map<std::string, uint32_t> nameIds_;
   std::vector<std::string> names_;
+  // States a tap reached by opening a panel whose settings its state had left
+  // out: the panel's rule index and the state as reached.
+  struct Opening {
+    uint32_t state;
+    std::size_t rule;
+    Pending snapshot;
+  };
+  std::mutex openingsMutex_;
+  std::set<std::pair<uint32_t, std::size_t>> openingKeys_;
+  std::vector<Opening> openings_;
 };
+
+void Explorer::placePanels(Worker& w) const {
+  const Engine& e = w.engine();
+  const auto& objects = e.objects();
+  w.places.clear();
+  w.unknownButtons.clear();
+  w.seen.resize(panelRules().size());
+  if (panelRules().size() > 32) throw std::runtime_error("more panels than a state's panel bits");
+  const Component* buttons = nullptr;
+  std::size_t buttonsAt = 0, buttonsComponent = 0;
+  const Component* moves = nullptr;
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    for (std::size_t k = 0; k < objects[i]->components().size(); ++k) {
+      const Component* c = objects[i]->components()[k].get();
+      if (std::strcmp(c->componentType().name, "ButtonPassManager") == 0 && !buttons) {
+        buttons = c;
+        buttonsAt = i;
+        buttonsComponent = k;
+      }
+      if (std::strcmp(c->componentType().name, "MoveManager") == 0 && !moves) moves = c;
+    }
+  if (!buttons || !moves) return;
+  std::vector<int32_t> positionOf;  // by handle slot
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const uint32_t slot = objects[i]->ref().index();
+    if (slot >= positionOf.size()) positionOf.resize(slot + 1, -1);
+    positionOf[slot] = static_cast<int32_t>(i);
+  }
+  auto positionOfRef = [&](const ObjectRef& r) -> int32_t {
+    const GameObject* o = r.get();
+    return o && o->ref().index() < positionOf.size() ? positionOf[o->ref().index()] : -1;
+  };
+  // Every object some field holds, with the field that holds it.
+  std::multimap<int32_t, const void*> holders;
+  for (const auto& o : objects)
+    for (const auto& c : o->components())
+      for (const FieldInfo& f : c->componentType().fields) {
+        void* at = f.address(*c);
+        if (f.kind == FieldKind::Object) holders.emplace(positionOfRef(*static_cast<ObjectRef*>(at)), at);
+        if (f.kind == FieldKind::ObjectArray)
+          for (const ObjectRef& r : *static_cast<std::vector<ObjectRef>*>(at))
+            holders.emplace(positionOfRef(r), at);
+      }
+  auto& bpm = const_cast<Component&>(*buttons);
+  for (const auto& o : objects)
+    if (o->button())
+      for (const Binding& b : o->button()->bindings) {
+        if (b.objectName != "ButtonPassManager" || touchesNoPanel(b.handlerName)) continue;
+        bool known = false;
+        for (const PanelRule& rule : panelRules())
+          known = known || isPanelHandler(rule, b.objectName, b.handlerName);
+        if (!known) {
+          w.unknownButtons.push_back(o.get());
+          break;
+        }
+      }
+  const auto& fields = buttons->componentType().fields;
+  const FieldInfo* freeze = nullptr;
+  for (std::size_t r = 0; r < panelRules().size(); ++r) {
+    const PanelRule& rule = panelRules()[r];
+    freeze = moves->componentType().field(rule.freeze);
+    if (!freeze || freeze->kind != FieldKind::Int) continue;
+    PanelPlace place;
+    place.rule = r;
+    place.freeze = static_cast<const int32_t*>(freeze->address(const_cast<Component&>(*moves)));
+    bool usable = true;
+    std::vector<const void*> own;
+    for (const char* name : rule.fields) {
+      std::size_t f = 0;
+      while (f < fields.size() && std::strcmp(fields[f].name, name) != 0) ++f;
+      if (f == fields.size()) {
+        usable = false;
+        break;
+      }
+      void* at = fields[f].address(bpm);
+      own.push_back(at);
+      if (fields[f].kind == FieldKind::IntArray) {
+        place.ints.push_back(static_cast<std::vector<int32_t>*>(at));
+        place.fieldKeys.push_back(IdentityFilter::fieldKey(buttonsAt, buttonsComponent, f));
+      } else if (fields[f].kind == FieldKind::ObjectArray) {
+        for (const ObjectRef& ref : *static_cast<std::vector<ObjectRef>*>(at)) {
+          const int32_t pos = positionOfRef(ref);
+          if (pos < 0)
+            usable = false;
+          else
+            place.objects.push_back(static_cast<std::size_t>(pos));
+        }
+      } else {
+        usable = false;
+      }
+    }
+    // Whether a setting object is shown decides what a tap hits when it
+    // takes taps or holds objects that do; its picture never does.
+    place.tappable.assign(place.objects.size(), false);
+    for (std::size_t i = 0; usable && i < objects.size(); ++i) {
+      if (!objects[i]->button()) continue;
+      for (const GameObject* a = objects[i].get(); a; a = a->parent().get())
+        for (std::size_t k = 0; k < place.objects.size(); ++k)
+          if (objects[place.objects[k]].get() == a) place.tappable[k] = true;
+    }
+    // No other field may hold a setting object: then only the panel's
+    // handlers touch it.
+    for (std::size_t pos : place.objects) {
+      auto [from, to] = holders.equal_range(static_cast<int32_t>(pos));
+      for (auto it = from; it != to; ++it)
+        if (std::find(own.begin(), own.end(), it->second) == own.end()) usable = false;
+    }
+    for (const auto& o : objects)
+      if (o->button())
+        for (const Binding& b : o->button()->bindings)
+          if (isPanelHandler(rule, b.objectName, b.handlerName)) {
+            place.buttons.push_back(o.get());
+            break;
+          }
+    if (usable) w.places.push_back(std::move(place));
+  }
+}
+
+PanelStates Explorer::panelStates(Worker& w) const {
+  PanelStates s;
+  const Engine& e = w.engine();
+  auto reachable = [&e](const GameObject* o) {
+    if (!o->activeInHierarchy() || !e.onScreen(*o)) return false;
+    const Vec2 c = Console::centreOnScreen(*o);
+    return e.hitTest(c.x, c.y) == o;
+  };
+  bool unknown = false;
+  for (const GameObject* o : w.unknownButtons) unknown = unknown || reachable(o);
+  for (const auto& call : e.pendingCalls())
+    if (call.name && !isAmbientCall(call.name) && call.owner.get() &&
+        call.owner.get()->name() == "ButtonPassManager" && !touchesNoPanel(call.name)) {
+      bool known = false;
+      for (const PanelRule& rule : panelRules())
+        known = known || isPanelHandler(rule, "ButtonPassManager", call.name);
+      unknown = unknown || !known;
+    }
+  for (const PanelPlace& place : w.places) {
+    const uint32_t bit = 1u << place.rule;
+    const PanelRule& rule = panelRules()[place.rule];
+    s.present |= bit;
+    if (*place.freeze != 0) s.frozen |= bit;
+    if (unknown) s.open |= bit;
+    // Reachable as reachableButtons() tells.
+    for (const GameObject* o : place.buttons)
+      if (!(s.open & bit) && reachable(o)) s.open |= bit;
+    for (const auto& call : w.engine().pendingCalls())
+      if (call.name && isPanelHandler(rule, "ButtonPassManager", call.name)) s.open |= bit;
+  }
+  return s;
+}
+
+void Explorer::ensureLayout(Worker& w) const {
+  const uint64_t layout = layoutOf(w.engine());
+  if (layout == w.filterLayout) return;
+  w.ambient = ambientObjects(w.engine());
+  w.filter.skipCall = &isAmbientCall;
+  placePanels(w);
+  w.filterLayout = layout;
+}
+
+Hash128 Explorer::identityOf(Worker& w, PanelStates* states) const {
+  ensureLayout(w);
+  const PanelStates panels = panelStates(w);
+  if (states) *states = panels;
+  w.filter.skipObject = w.ambient;
+  w.filter.skipImage.assign(w.ambient.size(), false);
+  w.filter.skipFields.clear();
+  for (const PanelPlace& place : w.places) {
+    const uint32_t bit = 1u << place.rule;
+    if (!options_.mergePanels || !(panels.forgotten() & bit)) continue;
+    for (std::size_t k = 0; k < place.objects.size(); ++k)
+      (place.tappable[k] ? w.filter.skipImage : w.filter.skipObject)[place.objects[k]] = true;
+    w.filter.skipFields.insert(w.filter.skipFields.end(), place.fieldKeys.begin(), place.fieldKeys.end());
+    if (panels.closed() & bit) w.seen[place.rule].insert(settingsOf(w.engine(), place));
+  }
+  std::sort(w.filter.skipFields.begin(), w.filter.skipFields.end());
+  const std::vector<uint8_t> bytes = Snapshot::identity(w.engine(), &w.store(), w.filter);
+  return hashBytes(bytes.data(), bytes.size());
+}
 
 uint32_t Explorer::intern(const Hash128& h, const Node& node, Worker& w) {
   Shard& shard = shards_[h.b % kShards];
@@ -319,6 +593,8 @@ void Explorer::expand(Pending& p, Worker& w) {
     }
     return menuOnly;
   });
+  ensureLayout(w);
+  const PanelStates before = panelStates(w);
   const int selected = selectedSlot(w.engine());
   const int stage = shownStage(w.engine(), selected);
   const uint64_t digest = progressDigest(w.engine());
@@ -372,7 +648,22 @@ void Explorer::expand(Pending& p, Worker& w) {
     tap.button = button;
     tap.frames = static_cast<uint16_t>(frames);
     tap.goal = atEnding(w.engine());
-    w.edges.push_back({p.id, intern(identityOf(w), tap, w), clean});
+    PanelStates after;
+    const Hash128 h = identityOf(w, &after);
+    const uint32_t to = intern(h, tap, w);
+    w.edges.push_back({p.id, to, clean});
+    // A panel opened whose settings the state before left out.
+    if (const uint32_t opened = before.closed() & after.open & ~after.frozen;
+        opened && to < kUnknown && options_.mergePanels)
+      for (std::size_t r = 0; r < panelRules().size(); ++r)
+        if (opened & (1u << r)) {
+          std::unique_lock lock(openingsMutex_);
+          if (!openingKeys_.emplace(to, r).second) continue;
+          lock.unlock();
+          Pending packed = pack(to, Snapshot::capture(w.engine(), &w.store()));
+          lock.lock();
+          openings_.push_back({to, r, std::move(packed)});
+        }
     for (auto& [frame, entries] : middles) {
       Node quit;
       quit.parent = p.id;
@@ -417,6 +708,114 @@ std::string Explorer::scriptFor(uint32_t id) const {
     }
   }
   return out;
+}
+
+// Strongly connected components (Tarjan's, without recursion) of the graph
+// of the given edges; returns a component number per state.
+std::vector<uint32_t> components(std::size_t n, const std::vector<Edge>& edges, bool cleanOnly) {
+  std::vector<uint32_t> first(n + 1, 0), to;
+  for (const Edge& e : edges)
+    if (e.to < n && (!cleanOnly || e.clean)) ++first[e.from + 1];
+  for (std::size_t i = 0; i < n; ++i) first[i + 1] += first[i];
+  to.resize(first[n]);
+  {
+    std::vector<uint32_t> fill(first.begin(), first.end() - 1);
+    for (const Edge& e : edges)
+      if (e.to < n && (!cleanOnly || e.clean)) to[fill[e.from]++] = e.to;
+  }
+  std::vector<uint32_t> index(n, kNone), low(n, 0), component(n, kNone), stack, next(n, 0);
+  std::vector<uint32_t> call;  // the depth-first path
+  uint32_t counter = 0, components = 0;
+  for (uint32_t root = 0; root < n; ++root) {
+    if (index[root] != kNone) continue;
+    call.push_back(root);
+    index[root] = low[root] = counter++;
+    stack.push_back(root);
+    next[root] = first[root];
+    while (!call.empty()) {
+      const uint32_t v = call.back();
+      if (next[v] < first[v + 1]) {
+        const uint32_t w = to[next[v]++];
+        if (index[w] == kNone) {
+          index[w] = low[w] = counter++;
+          stack.push_back(w);
+          next[w] = first[w];
+          call.push_back(w);
+        } else if (component[w] == kNone) {
+          low[v] = std::min(low[v], index[w]);
+        }
+        continue;
+      }
+      call.pop_back();
+      if (!call.empty()) low[call.back()] = std::min(low[call.back()], low[v]);
+      if (low[v] == index[v]) {
+        uint32_t w;
+        do {
+          w = stack.back();
+          stack.pop_back();
+          component[w] = components;
+        } while (w != v);
+        ++components;
+      }
+    }
+  }
+  return component;
+}
+
+std::vector<std::string> Explorer::proveMerges(std::vector<Worker>& workers, const std::vector<Edge>& edges) {
+  std::vector<std::unordered_set<std::string>> seen(panelRules().size());
+  for (Worker& w : workers)
+    for (std::size_t r = 0; r < w.seen.size(); ++r) seen[r].insert(w.seen[r].begin(), w.seen[r].end());
+  std::vector<std::vector<const std::string*>> settings(seen.size());
+  for (std::size_t r = 0; r < seen.size(); ++r)
+    for (const std::string& s : seen[r]) settings[r].push_back(&s);
+  const std::vector<uint32_t> component = components(nodes_.size(), edges, true);
+  std::vector<std::string> failures;
+  std::mutex failuresMutex;
+  std::atomic<std::size_t> nextIndex{0};
+  std::atomic<int> errors{0};
+  std::string error;
+  std::vector<std::thread> pool;
+  for (Worker& worker : workers)
+    pool.emplace_back([&, wp = &worker] {
+      Worker& w = *wp;
+      for (std::size_t i; (i = nextIndex++) < openings_.size();) {
+        try {
+          const Opening& o = openings_[i];
+          if (nodes_[o.state].goal) continue;
+          const Snapshot snapshot = unpack(o.snapshot);
+          restore(w, snapshot);
+          ensureLayout(w);
+          const PanelPlace* place = nullptr;
+          for (const PanelPlace& p : w.places)
+            if (p.rule == o.rule) place = &p;
+          if (!place) throw std::runtime_error("a panel went missing");
+          const std::string own = settingsOf(w.engine(), *place);
+          for (const std::string* setting : settings[o.rule]) {
+            putSettings(w.engine(), *place, *setting);
+            const uint32_t id = find(identityOf(w));
+            if (id == kNone || component[id] != component[o.state]) {
+              std::lock_guard lock(failuresMutex);
+              failures.push_back("panel " + std::string(panelRules()[o.rule].name) + ": from state " +
+                                 std::to_string(o.state) +
+                                 (id == kNone ? " a setting left behind is never reached"
+                                              : " a setting left behind is reached, but not both ways"));
+              break;
+            }
+          }
+          putSettings(w.engine(), *place, own);
+        } catch (const std::exception& e) {
+          if (errors++ == 0) {
+            std::lock_guard lock(failuresMutex);
+            error = e.what();
+          }
+        }
+      }
+    });
+  for (auto& t : pool) t.join();
+  if (errors) throw std::runtime_error(error);
+  std::sort(failures.begin(), failures.end());
+  return failures;
 }
 
 Result Explorer::run() {
@@ -557,6 +956,12 @@ Result Explorer::run() {
   const std::vector<bool> any = reachesEnding(false), clean = reachesEnding(true);
   result.states = n;
   result.exhausted = !limitHit_;
+  if (result.exhausted) {
+    if (options_.progress)
+      *options_.progress << "explore: proving " << openings_.size() << " panel openings\n";
+    result.unproved = proveMerges(workers, edges);
+    if (!result.unproved.empty()) result.exhausted = false;
+  }
   for (uint32_t i = 0; i < n; ++i) {
     if (!any[i]) result.stuck.push_back({i, scriptFor(i)});
     else if (!clean[i]) result.traps.push_back({i, scriptFor(i)});
@@ -580,6 +985,7 @@ void printResult(const Result& result, std::ostream& out) {
   for (const Finding& f : result.stuck) block("stuck", f);
   for (const Finding& f : result.traps) block("trap", f);
   if (result.unsettled) out << "# " << result.unsettled << " taps after which the game never settled\n";
+  for (const std::string& u : result.unproved) out << "# not exact: " << u << "\n";
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f", result.seconds);
   out << "states " << result.states << " transitions " << result.transitions << " exhausted "

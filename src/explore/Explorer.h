@@ -8,6 +8,9 @@
 // `buttons` lists), each followed by frames until the game is settled; quit
 // and continue (a new process on what the store holds, from its title); and,
 // for every frame of a timed sequence a tap started, quit at that frame.
+// The settings of panels no finger reaches (or whose lock is open) are left
+// out of the identity; an exhausted run then proves each such merge exact or
+// lists it in Result::unproved.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +27,8 @@ struct Options {
   int threads = 1;
   uint64_t maxStates = 0;  // 0: no limit
   std::ostream* progress = nullptr;
+  // Leave closed and frozen panels' settings out of states (and prove it).
+  bool mergePanels = true;
 };
 
 // A state that fails a check, with the shortest way to it from a new game as
@@ -40,6 +45,9 @@ struct Result {
   std::vector<Finding> stuck;  // the ending cannot be reached from there
   std::vector<Finding> traps;  // only through a use with a slot showing another item
   std::vector<std::string> dead;  // OBJECT.HANDLER bound to a button no tap reached
+  // Merges of panel settings the run could not prove exact (then the run
+  // counts as not exhausted).
+  std::vector<std::string> unproved;
   uint64_t unsettled = 0;  // taps after which the game never settled within a minute (no move; reported)
   double seconds = 0;
 };

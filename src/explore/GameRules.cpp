@@ -129,6 +129,39 @@ int meantStage(std::string_view handlerName, int slot) {
   return 0;
 }
 
+const std::vector<PanelRule>& panelRules() {
+  static const std::vector<PanelRule> kPanels = {
+      {"lamps 1", {"APush_Tentou1_"}, {"Tentou1_In", "Tentou1_Go"}, "t6open"},
+      {"lamps 3", {"AAPush_Tentou3_"}, {"Tentou3_In", "Tentou3_Go"}, "t7open"},
+      {"lamps 4", {"APush_Tentou4_"}, {"Tentou4_In", "Tentou4_Go"}, "t12open"},
+      {"symbols 1", {"Push_Change1_"}, {"Change1_Go"}, "t1open"},
+      {"symbols 2", {"Push_Change2_"}, {"Change2_Go"}, "t1open"},
+      {"symbols 3", {"Push_Change3_"}, {"Change3_Go"}, "t1open"},
+      {"symbols 4", {"Push_Change4_"}, {"Change4_Go"}, "t1open"},
+      {"symbols 5", {"Push_Change5_"}, {"Change5_Go"}, "t1open"},
+      {"colours 1", {"APush_Iroiro1_"}, {"Iroiro1_Go"}, "t4open"},
+      {"colours 2", {"APush_Iroiro2_", "Iroiro2_Miss"}, {"Iroiro2_Go"}, "t5open"},
+      {"colours 3", {"AAPush_Iroiro3_"}, {"Iroiro3_Go", "Iroiroc_Go"}, "t11open"},
+      {"candles", {"Push_Candle_", "Candle_Miss"}, {"Candle_In", "Candle_Go"}, "t1open"},
+  };
+  return kPanels;
+}
+
+bool isPanelHandler(const PanelRule& panel, std::string_view objectName, std::string_view handlerName) {
+  if (objectName != "ButtonPassManager") return false;
+  for (const char* prefix : panel.handlers)
+    if (handlerName.substr(0, std::strlen(prefix)) == prefix) return true;
+  return false;
+}
+
+bool touchesNoPanel(std::string_view handlerName) {
+  constexpr std::string_view kOthers[] = {"APush_Tika",   "Push_Tika", "TIKA",       "AAPush_Tentou2_",
+                                          "Tentou2_Miss", "Button1_",  "ButtonPass", "AButtonPass"};
+  for (std::string_view prefix : kOthers)
+    if (handlerName.substr(0, prefix.size()) == prefix) return true;
+  return false;
+}
+
 uint64_t progressDigest(const Engine& engine) {
   uint64_t h = 1469598103934665603ull;
   auto mix = [&h](int32_t v) { h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull; };

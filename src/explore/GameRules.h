@@ -43,6 +43,29 @@ int selectedSlot(const Engine& engine);
 bool isItemUse(std::string_view objectName, std::string_view handlerName);
 int meantStage(std::string_view handlerName, int slot);
 
+// A puzzle panel whose own settings (lamps, dials, candles) the explorer may
+// leave out of a state while the panel is closed or frozen (see the section
+// on the explorer in docs/design.md). `fields` are fields of the
+// ButtonPassManager: int arrays and object arrays (the objects' shown flags
+// and pictures). Only the panel's own handlers (those starting with one of
+// `handlers`, bound on ButtonPassManager) read or write them; each of them
+// either returns at once, reading nothing, while the MoveManager int field
+// `freeze` is not 0, or reads none of them and writes fixed values (the miss
+// steps). Nothing sets `freeze` back to 0.
+struct PanelRule {
+  const char* name;
+  std::vector<const char*> handlers;
+  std::vector<const char*> fields;
+  const char* freeze;
+};
+const std::vector<PanelRule>& panelRules();
+// Whether the handler belongs to the panel.
+bool isPanelHandler(const PanelRule& panel, std::string_view objectName, std::string_view handlerName);
+// A ButtonPassManager handler known to touch no panel's settings (keypads,
+// button pads, targets). A ButtonPassManager handler that is neither this nor
+// a panel's own counts as touching every panel.
+bool touchesNoPanel(std::string_view handlerName);
+
 // A digest of every int field of every component except the selection: a
 // use that was made changes it.
 uint64_t progressDigest(const Engine& engine);

@@ -156,15 +156,22 @@ void Snapshot::writeState(const Engine& engine, StateWriter& out, const Identity
     out.raw(o.clipsChildren());
     const Image* image = o.image();
     out.raw(image != nullptr);
-    if (image) {
+    if (image && !(filter && i < filter->skipImage.size() && filter->skipImage[i])) {
       out.raw(image->sprite);
       out.raw(image->color);
     }
   }
-  for (const auto& o : objects) {
-    for (const auto& c : o->components()) {
-      for (const FieldInfo& f : c->componentType().fields) writeField(out, *c, f);
-      c->saveUnlisted(out);
+  const bool skipsFields = filter && !filter->skipFields.empty();
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const auto& comps = objects[i]->components();
+    for (std::size_t k = 0; k < comps.size(); ++k) {
+      Component& c = *comps[k];
+      const auto& fields = c.componentType().fields;
+      for (std::size_t f = 0; f < fields.size(); ++f)
+        if (!skipsFields || !std::binary_search(filter->skipFields.begin(), filter->skipFields.end(),
+                                                IdentityFilter::fieldKey(i, k, f)))
+          writeField(out, c, fields[f]);
+      c.saveUnlisted(out);
     }
   }
 }

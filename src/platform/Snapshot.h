@@ -95,8 +95,16 @@ class StateReader {
 struct IdentityFilter {
   // Objects, by position in scene order, whose own state is left out.
   std::vector<bool> skipObject;
+  // Objects whose image (sprite and colour) alone is left out.
+  std::vector<bool> skipImage;
   // Delayed calls left out, by name.
   bool (*skipCall)(const char* name) = nullptr;
+  // Component fields left out, as fieldKey(object position, component index,
+  // field index), sorted.
+  std::vector<uint64_t> skipFields;
+  static uint64_t fieldKey(std::size_t object, std::size_t component, std::size_t field) {
+    return (static_cast<uint64_t>(object) << 32) | (static_cast<uint64_t>(component) << 16) | field;
+  }
 };
 
 class Snapshot {
