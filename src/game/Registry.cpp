@@ -3,6 +3,7 @@
 #include "game/ButtonPassManager.h"
 #include "game/ItemManager.h"
 #include "game/MoveManager.h"
+#include "game/views/ShownWhileStored.h"
 #include "title/TitleManager.h"
 #include "title/CoverFade.h"
 #include "services/AdMobBanner.h"
@@ -23,6 +24,7 @@ void registerComponents(fe::ComponentRegistry& registry) {
   registry.add(AdMobinterstitial::type());
   registry.add(ReviewManager::type());
   registry.add(IgnoreTouch::type());
+  registry.add(ShownWhileStored::type());
 }
 
 }  // namespace game
