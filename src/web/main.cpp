@@ -33,6 +33,18 @@ struct WebGame {
   std::unique_ptr<fe::sdl::WindowLoop> loop;
 };
 
+// A step of the loading timeline the page keeps for its measuring scripts.
+void mark(const char* step) {
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"  // EM_ASM's arguments are $0, $1...
+  EM_ASM(
+      {
+        if (Module['feMark']) Module['feMark'](UTF8ToString($0));
+      },
+      step);
+#pragma clang diagnostic pop
+}
+
 WebGame* page = nullptr;
 int presented = 0;
 
@@ -101,6 +113,7 @@ EMSCRIPTEN_KEEPALIVE int fe_stored(const char* key, int* value) {
 }  // extern "C"
 
 int main() {
+  mark("main");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "festival-escape: cannot start SDL: " << SDL_GetError() << "\n";
     return 1;
@@ -111,10 +124,12 @@ int main() {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     std::cerr << "festival-escape: no gamepads: " << SDL_GetError() << "\n";
 
+  mark("SDL started");
   page = new WebGame;
   game::registerComponents(page->registry);
   try {
     page->scenes.loadDirectory(kFirstData, page->registry);
+    mark("title scene read");
     fe::sdl::WindowSetup setup;
     setup.scenes = &page->scenes;
     setup.startScene = std::string(fe::sdl::startScene(page->scenes));
@@ -123,10 +138,12 @@ int main() {
     setup.browser = &page->browser;
     setup.fontPath = kFontPath;
     page->loop = std::make_unique<fe::sdl::WindowLoop>(setup);
+    mark("window made");
   } catch (const std::exception& e) {
     std::cerr << "festival-escape: " << e.what() << "\n";
     return 1;
   }
+  mark("main loop");
   // 0: the browser's frame rate; 1: main() ends here for good.
   emscripten_set_main_loop_arg(runFrame, nullptr, 0, 1);
   return 0;
