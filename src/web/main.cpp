@@ -56,7 +56,34 @@ constexpr int kRestAfter = 30;
 constexpr int kRestInterval = 33;  // ms
 int stillFrames = 0;
 
+// Reads the game scene; a failure stops the page with its message.
+void readLaterScenes() {
+  try {
+    page->scenes.loadDirectory(kLaterData, page->registry);
+    mark("game scene read");
+  } catch (const std::exception& e) {
+    std::cerr << "festival-escape: " << e.what() << "\n";
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"  // EM_ASM's arguments are $0, $1...
+    EM_ASM(
+        {
+          if (Module['onAbort']) Module['onAbort'](UTF8ToString($0));
+        },
+        e.what());
+#pragma clang diagnostic pop
+  }
+}
+
+// The game scene is read one animation frame after the first picture: the
+// browser shows a frame only once its callback returns, so reading it in the
+// same callback would hold the first picture back for the whole read.
+bool laterScenesRead = false;
+
 void runFrame(void*) {
+  if (presented > 0 && !laterScenesRead) {
+    laterScenesRead = true;
+    readLaterScenes();
+  }
   page->loop->frame();
   if (!page->loop->presented()) {
     if (++stillFrames == kRestAfter) emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kRestInterval);
@@ -69,19 +96,6 @@ void runFrame(void*) {
   EM_ASM({
     if (Module['onFirstFrame']) Module['onFirstFrame']();
   });
-  try {
-    page->scenes.loadDirectory(kLaterData, page->registry);
-  } catch (const std::exception& e) {
-    std::cerr << "festival-escape: " << e.what() << "\n";
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"  // EM_ASM's arguments are $0, $1...
-    EM_ASM(
-        {
-          if (Module['onAbort']) Module['onAbort'](UTF8ToString($0));
-        },
-        e.what());
-#pragma clang diagnostic pop
-  }
 }
 
 }  // namespace

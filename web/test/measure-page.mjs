@@ -68,6 +68,8 @@ async function load(browser, url) {
   await page.goto(url);
   await page.waitForFunction(() => window.Module && Module.feFirstFrame > 0, null, { timeout: 30000, polling: 20 });
   const firstFrame = await page.evaluate(() => Module.feFirstFrame);
+  await page.waitForFunction(() => Module.feNextFrame > 0, null, { timeout: 30000, polling: 20 });
+  const nextFrame = await page.evaluate(() => Module.feNextFrame);
   // The page's marks: each step's end in ms after navigation.
   const marks = await page.evaluate(() => (Module.feMarks || []).map(([step, at]) => [step, at]));
   let bytes = 0;
@@ -79,7 +81,7 @@ async function load(browser, url) {
     bytes += sizes.responseBodySize + sizes.responseHeadersSize;
     files.push(`${new URL(r.url()).pathname} ${sizes.responseBodySize} B (${encoding})`);
   }
-  return { context, page, firstFrame, marks, bytes, files };
+  return { context, page, firstFrame, nextFrame, marks, bytes, files };
 }
 
 async function main() {
@@ -104,6 +106,8 @@ async function main() {
     const median = sorted[Math.floor(sorted.length / 2)];
     console.log(`web page: first frame ${median.firstFrame.toFixed(0)} ms after navigation, the median of ` +
                 `${loads.length} loads (${loads.map((l) => l.firstFrame.toFixed(0)).join(', ')} ms; goal: at most 400 ms)`);
+    console.log(`  the next animation frame (the first picture is on screen by then): median ` +
+                `${[...loads].map((l) => l.nextFrame).sort((a, b) => a - b)[Math.floor(loads.length / 2)].toFixed(0)} ms`);
     let before = 0;
     console.log(`  that load's timeline: ${median.marks.map(([step, at]) => {
       const text = `${step} ${at.toFixed(0)} (+${(at - before).toFixed(0)})`;
