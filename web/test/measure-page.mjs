@@ -108,10 +108,10 @@ async function main() {
                 `${loads.length} loads (${loads.map((l) => l.firstFrame.toFixed(0)).join(', ')} ms; goal: at most 400 ms)`);
     console.log(`  the next animation frame (the first picture is on screen by then): median ` +
                 `${[...loads].map((l) => l.nextFrame).sort((a, b) => a - b)[Math.floor(loads.length / 2)].toFixed(0)} ms`);
-    let before = 0;
+    let previous = 0;
     console.log(`  that load's timeline: ${median.marks.map(([step, at]) => {
-      const text = `${step} ${at.toFixed(0)} (+${(at - before).toFixed(0)})`;
-      before = Math.max(before, at);
+      const text = `${step} ${at.toFixed(0)} (+${(at - previous).toFixed(0)})`;
+      previous = Math.max(previous, at);
       return text;
     }).join(', ')}`);
 
