@@ -22,7 +22,9 @@ need emscripten cmake make dpkg-dev nlohmann-json3-dev libstb-dev fonts-dejavu-c
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 # What SDL2 for the web is built with; a change builds it again.
-emver=$(emcc --version | head -n1)
+# sed reads all of it: head would close the pipe early, and emcc's broken
+# pipe fails the script under pipefail.
+emver=$(emcc --version | sed -n 1p)
 sdl_options=(-DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
              -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_ATOMIC=OFF
              -DSDL_JOYSTICK=ON -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF)

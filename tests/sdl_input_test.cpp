@@ -125,7 +125,7 @@ TEST_F(Input, KeysForTheWindowComeBackAsActions) {
     SDL_Event event;
     Action action;
   } rows[] = {{quit, Action::Quit},
-              {key(SDL_KEYDOWN, SDLK_m), Action::ToggleMusic},
+              {key(SDL_KEYDOWN, SDLK_m), Action::ToggleSound},
               {key(SDL_KEYDOWN, SDLK_m, 1), Action::None},
               {key(SDL_KEYDOWN, SDLK_F11), Action::ToggleFullscreen},
               {key(SDL_KEYDOWN, SDLK_x), Action::None}};

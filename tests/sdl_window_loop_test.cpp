@@ -1,6 +1,7 @@
 // The window's frame on SDL's dummy video driver: a still screen is presented
 // once, what the front end draws over it (the focus ring) counts as a change,
-// and M and the game's menu switch show one music state.
+// and M and the game's menu switch show one sound state, for music and
+// effects alike.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -67,34 +68,62 @@ TEST_F(Window, AStillScreenIsPresentedOnce) {
   EXPECT_TRUE(loop->presented()) << "the window's contents were lost";
 }
 
-TEST_F(Window, MAndTheMenusMusicSwitchShowOneState) {
+TEST_F(Window, MAndTheMenusSoundSwitchShowOneStateForAllSound) {
   const auto scenes = HeadlessGame::readScenes(FE_TEST_DATA_DIR);
   auto loop = open(*scenes, "GameScene");
   Engine& e = loop->engine();
   loop->frame();
   ASSERT_EQ(sdl::musicSwitchOff(e), false);
-  EXPECT_TRUE(loop->musicOn());
+  EXPECT_TRUE(loop->soundOn());
+  EXPECT_FALSE(loop->audio().muted());
 
   press(SDLK_m);
   loop->frame();
-  EXPECT_FALSE(loop->musicOn());
-  EXPECT_EQ(sdl::musicSwitchOff(e), true) << "the menu says music off after M";
+  EXPECT_FALSE(loop->soundOn());
+  EXPECT_TRUE(loop->audio().muted()) << "M silences the effects as well as the music";
+  EXPECT_EQ(sdl::musicSwitchOff(e), true) << "the menu says sound off after M";
   EXPECT_TRUE(e.find("BGMOFF_Go").activeSelf());
+  EXPECT_FALSE(e.find("BGMON_Go").activeSelf());
 
   e.press(*e.find("AAAABGM_ONOFF").get());  // the menu's switch, as a tap presses it
   loop->frame();
-  EXPECT_TRUE(loop->musicOn()) << "the switch turned it on for M too";
+  EXPECT_TRUE(loop->soundOn()) << "the switch turned it on for M too";
+  EXPECT_FALSE(loop->audio().muted());
   EXPECT_EQ(sdl::musicSwitchOff(e), false);
   loop->frame();
   EXPECT_EQ(sdl::musicSwitchOff(e), false) << "and it stays";
 
+  e.press(*e.find("AAAABGM_ONOFF").get());
+  loop->frame();
+  EXPECT_FALSE(loop->soundOn()) << "the switch alone turns all sound off";
+  EXPECT_TRUE(loop->audio().muted());
   press(SDLK_m);
   loop->frame();
-  ASSERT_FALSE(loop->musicOn());
+  EXPECT_TRUE(loop->soundOn());
+  EXPECT_EQ(sdl::musicSwitchOff(e), false) << "M after the switch flips it back";
+
+  press(SDLK_m);
+  loop->frame();
+  ASSERT_FALSE(loop->soundOn());
   ASSERT_TRUE(e.loadSceneNow("GameScene"));  // a new visit starts with the switch on
   loop->frame();
-  EXPECT_FALSE(loop->musicOn());
+  EXPECT_FALSE(loop->soundOn());
+  EXPECT_TRUE(loop->audio().muted());
   EXPECT_EQ(sdl::musicSwitchOff(e), true) << "the switch follows the player's choice";
+}
+
+TEST_F(Window, MSilencesTheTitleWhichHasNoSwitch) {
+  const auto scenes = HeadlessGame::readScenes(FE_TEST_DATA_DIR);
+  auto loop = open(*scenes, "TitleScene");
+  loop->frame();
+  ASSERT_FALSE(sdl::musicSwitchOff(loop->engine()).has_value());
+  press(SDLK_m);
+  loop->frame();
+  EXPECT_TRUE(loop->audio().muted());
+  ASSERT_TRUE(loop->engine().loadSceneNow("GameScene"));
+  loop->frame();
+  EXPECT_TRUE(loop->audio().muted()) << "the game scene keeps the title's choice";
+  EXPECT_EQ(sdl::musicSwitchOff(loop->engine()), true);
 }
 
 }  // namespace

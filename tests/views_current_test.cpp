@@ -2,7 +2,8 @@
 // the committed playthrough: at every settled moment (after each wait, with
 // no sequence holding the back button) no use spot lies above a picture that
 // progress revealed on its view, and right after each use that changes its
-// view the finger, tapping the same place again, finds the way on.
+// view the finger, tapping the same place again (or the change it drew, shown),
+// finds the way on.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -81,6 +82,8 @@ const std::vector<LeadsOn> kLeadsOn = {
     {"Hot_ATineri_ari", "Hot_ATineri_ari", "MoveManager.AOmotyaopen"},
     {"Hot_AAAHasigoOrosi", "Hasigo_Go", "MoveManager.AAAKawaup"},
     {"Hot_AOrb_ari", "Hot_AOrb_ari", "MoveManager.AAAOrbhakoopen", "ItemManager.Panel1_In[1]"},
+    // The key takes the player back to the hut: the door is drawn open there.
+    {"Hot_AKey_ari", "HutDoor_Open", "MoveManager.AAKagiana"},
 };
 
 class ViewsCurrent : public ::testing::Test, public fe::test::GameFixture {
@@ -111,7 +114,8 @@ class ViewsCurrent : public ::testing::Test, public fe::test::GameFixture {
     }
     for (const auto& [si, spot] : spots)
       for (const auto& [pi, picture] : pictures)
-        if (pi < si && !under(spot, picture) && overlap(box(*spot), box(*picture)) > 0.25f * box(*spot).area())
+        if (pi < si && !under(spot, picture) &&
+            overlap(box(*spot), box(*picture)) > 0.25f * box(*spot).area())
           ADD_FAILURE() << where << ": on " << *mm().wallNo << " the use spot " << spot->name()
                         << " lies above what progress revealed: " << picture->name();
   }
@@ -137,6 +141,11 @@ TEST_F(ViewsCurrent, OverThePlaythroughNoSpotHidesARevealAndEveryChangedThingLea
       leadOnChecked.insert(l.spot);
       const GameObject* at = engine().find(l.at).get();
       ASSERT_NE(at, nullptr) << l.at;
+      // A change drawn elsewhere than the spot must be on show where the finger goes.
+      if (std::string(l.at) != l.spot) {
+        EXPECT_TRUE(at->activeInHierarchy())
+            << where << ": after " << l.spot << ", " << l.at << " is not shown";
+      }
       const fe::Vec2 c = fe::Console::centreOnScreen(*at);
       const GameObject* hit = engine().hitTest(c.x, c.y);
       EXPECT_TRUE(hit && boundTo(*hit, l.leadsOn))

@@ -67,7 +67,7 @@ WindowInput::Action WindowInput::key(const SDL_KeyboardEvent& key, double now) {
       tap(backButtonTapPoint(engine), now);
       return Action::None;
     case SDLK_m:
-      return Action::ToggleMusic;
+      return Action::ToggleSound;
     case SDLK_F11:
       return Action::ToggleFullscreen;
     case SDLK_h:

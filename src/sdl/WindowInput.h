@@ -29,7 +29,7 @@ class WindowInput {
   // came back within kStickRest.
   static constexpr Sint16 kStickPush = 20000, kStickRest = 8000;
 
-  enum class Action { None, Quit, ToggleMusic, ToggleFullscreen };
+  enum class Action { None, Quit, ToggleSound, ToggleFullscreen };
 
   // Window size in screen points and the renderer's output size in pixels
   // (they differ on high-density displays).

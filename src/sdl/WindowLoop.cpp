@@ -64,14 +64,15 @@ void WindowLoop::refreshInterval() {
 
 // The player's choice wins: a press of the game's switch (seen as a change
 // of it within one scene) sets the state, and a switch that disagrees with it
-// (after M, or a game scene that starts with music on) is flipped to agree.
-void WindowLoop::followMusicSwitch() {
+// (after M, or a game scene that starts with it on) is flipped to agree. The
+// game's switch is its music flag; the window applies it to every sound.
+void WindowLoop::followSoundSwitch() {
   std::optional<bool> off = musicSwitchOff(engine_);
   const ObjectRef owner = musicSwitchOwner(engine_);
   if (!(owner == switchOwner_)) switchSeen_.reset();
   switchOwner_ = owner;
-  if (off && switchSeen_ && *off != *switchSeen_) musicOn_ = !*off;
-  if (off && *off == musicOn_) {
+  if (off && switchSeen_ && *off != *switchSeen_) soundOn_ = !*off;
+  if (off && *off == soundOn_) {
     flipMusicSwitch(engine_);
     off = musicSwitchOff(engine_);
   }
@@ -96,9 +97,9 @@ bool WindowLoop::frame() {
       case WindowInput::Action::Quit:
         running = false;
         break;
-      case WindowInput::Action::ToggleMusic:
-        musicOn_ = !musicOn_;
-        followMusicSwitch();
+      case WindowInput::Action::ToggleSound:
+        soundOn_ = !soundOn_;
+        followSoundSwitch();
         break;
       case WindowInput::Action::ToggleFullscreen: {
         const bool full = SDL_GetWindowFlags(surface_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -112,8 +113,9 @@ bool WindowLoop::frame() {
 
   session_.advance(frameStart - previous_);
   previous_ = frameStart;
-  followMusicSwitch();
-  audio_.setMusic(musicToPlay(engine_, scenes_, !musicOn_));
+  followSoundSwitch();
+  if (audio_.muted() == soundOn_) audio_.setMuted(!soundOn_);
+  audio_.setMusic(musicToPlay(engine_, scenes_, !soundOn_));
   input_.follow();
 
   presented_ = false;

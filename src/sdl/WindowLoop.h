@@ -44,13 +44,15 @@ class WindowLoop {
   WindowLoop& operator=(const WindowLoop&) = delete;
 
   // Handles the pending events, runs the game frames that the real time since
-  // the previous call covers, updates the music and draws when the picture
+  // the previous call covers, updates the sound and draws when the picture
   // changed. Returns false once the window asked to quit.
   bool frame();
   // Whether the last frame() drew and presented.
   bool presented() const { return presented_; }
-  // Music on or off: M and the game's own music switch show one state.
-  bool musicOn() const { return musicOn_; }
+  // All sound (music and effects) on or off: M and the game's own switch in
+  // the menu show one state.
+  bool soundOn() const { return soundOn_; }
+  const SdlAudio& audio() const { return audio_; }
 
   // Real seconds since the start scene was loaded.
   double now() const;
@@ -72,7 +74,7 @@ class WindowLoop {
     ~Surface();
   };
   void refreshInterval();
-  void followMusicSwitch();
+  void followSoundSwitch();
 
   Surface surface_;
   SceneRenderer view_;
@@ -93,7 +95,7 @@ class WindowLoop {
   bool firstShown_ = false;
   bool bannerDrawn_ = false;  // the last picture presented holds a notice
   bool clipsQueued_ = true;
-  bool musicOn_ = true;
+  bool soundOn_ = true;
   std::optional<bool> switchSeen_;  // the game's switch as last seen (off?)
   ObjectRef switchOwner_;           // and the object that held it
 };

@@ -33,6 +33,18 @@ struct WebGame {
   std::unique_ptr<fe::sdl::WindowLoop> loop;
 };
 
+// A step of the loading timeline the page keeps for its measuring scripts.
+void mark(const char* step) {
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"  // EM_ASM's arguments are $0, $1...
+  EM_ASM(
+      {
+        if (Module['feMark']) Module['feMark'](UTF8ToString($0));
+      },
+      step);
+#pragma clang diagnostic pop
+}
+
 WebGame* page = nullptr;
 int presented = 0;
 
@@ -44,7 +56,34 @@ constexpr int kRestAfter = 30;
 constexpr int kRestInterval = 33;  // ms
 int stillFrames = 0;
 
+// Reads the game scene; a failure stops the page with its message.
+void readLaterScenes() {
+  try {
+    page->scenes.loadDirectory(kLaterData, page->registry);
+    mark("game scene read");
+  } catch (const std::exception& e) {
+    std::cerr << "festival-escape: " << e.what() << "\n";
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"  // EM_ASM's arguments are $0, $1...
+    EM_ASM(
+        {
+          if (Module['onAbort']) Module['onAbort'](UTF8ToString($0));
+        },
+        e.what());
+#pragma clang diagnostic pop
+  }
+}
+
+// The game scene is read one animation frame after the first picture: the
+// browser shows a frame only once its callback returns, so reading it in the
+// same callback would hold the first picture back for the whole read.
+bool laterScenesRead = false;
+
 void runFrame(void*) {
+  if (presented > 0 && !laterScenesRead) {
+    laterScenesRead = true;
+    readLaterScenes();
+  }
   page->loop->frame();
   if (!page->loop->presented()) {
     if (++stillFrames == kRestAfter) emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kRestInterval);
@@ -57,19 +96,6 @@ void runFrame(void*) {
   EM_ASM({
     if (Module['onFirstFrame']) Module['onFirstFrame']();
   });
-  try {
-    page->scenes.loadDirectory(kLaterData, page->registry);
-  } catch (const std::exception& e) {
-    std::cerr << "festival-escape: " << e.what() << "\n";
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"  // EM_ASM's arguments are $0, $1...
-    EM_ASM(
-        {
-          if (Module['onAbort']) Module['onAbort'](UTF8ToString($0));
-        },
-        e.what());
-#pragma clang diagnostic pop
-  }
 }
 
 }  // namespace
@@ -101,6 +127,7 @@ EMSCRIPTEN_KEEPALIVE int fe_stored(const char* key, int* value) {
 }  // extern "C"
 
 int main() {
+  mark("main");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "festival-escape: cannot start SDL: " << SDL_GetError() << "\n";
     return 1;
@@ -111,10 +138,12 @@ int main() {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     std::cerr << "festival-escape: no gamepads: " << SDL_GetError() << "\n";
 
+  mark("SDL started");
   page = new WebGame;
   registry::registerComponents(page->registry);
   try {
     page->scenes.loadDirectory(kFirstData, page->registry);
+    mark("title scene read");
     fe::sdl::WindowSetup setup;
     setup.scenes = &page->scenes;
     setup.startScene = std::string(fe::sdl::startScene(page->scenes));
@@ -123,10 +152,12 @@ int main() {
     setup.browser = &page->browser;
     setup.fontPath = kFontPath;
     page->loop = std::make_unique<fe::sdl::WindowLoop>(setup);
+    mark("window made");
   } catch (const std::exception& e) {
     std::cerr << "festival-escape: " << e.what() << "\n";
     return 1;
   }
+  mark("main loop");
   // 0: the browser's frame rate; 1: main() ends here for good.
   emscripten_set_main_loop_arg(runFrame, nullptr, 0, 1);
   return 0;

@@ -1,10 +1,11 @@
 // Measures the web page in headless Chromium (software WebGL), served as
 // scripts/web-serve.sh serves it: the bytes transferred until the game runs,
-// the time from navigation to the first drawn frame (best of three loads), and
-// the CPU of all Chromium's processes over SECONDS on the still title.
+// the time from navigation to the first drawn frame (the median of LOADS
+// loads, with the page's loading timeline of that load: where the time goes),
+// and the CPU of all Chromium's processes over SECONDS on the still title.
 //
 // node measure-page.mjs SITE_DIR [SECONDS]
-// Environment: CHROMIUM, FE_SERVER as for browser-test.mjs.
+// Environment: CHROMIUM, FE_SERVER as for browser-test.mjs; FE_LOADS (default 7).
 import { spawn, execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
@@ -16,6 +17,7 @@ if (!siteDir) {
   process.exit(2);
 }
 const SECONDS = Number(secondsArg || 20);
+const LOADS = Math.max(1, Number(process.env.FE_LOADS || 7));
 const SETTLE = 6;  // seconds after the first frame: the title's fade is long over
 const SERVER = process.env.FE_SERVER || join(process.cwd(), 'web', 'serve.py');
 const TICKS = Number(execFileSync('getconf', ['CLK_TCK']).toString().trim());
@@ -66,6 +68,10 @@ async function load(browser, url) {
   await page.goto(url);
   await page.waitForFunction(() => window.Module && Module.feFirstFrame > 0, null, { timeout: 30000, polling: 20 });
   const firstFrame = await page.evaluate(() => Module.feFirstFrame);
+  await page.waitForFunction(() => Module.feNextFrame > 0, null, { timeout: 30000, polling: 20 });
+  const nextFrame = await page.evaluate(() => Module.feNextFrame);
+  // The page's marks: each step's end in ms after navigation.
+  const marks = await page.evaluate(() => (Module.feMarks || []).map(([step, at]) => [step, at]));
   let bytes = 0;
   const files = [];
   for (const r of responses) {
@@ -75,7 +81,7 @@ async function load(browser, url) {
     bytes += sizes.responseBodySize + sizes.responseHeadersSize;
     files.push(`${new URL(r.url()).pathname} ${sizes.responseBodySize} B (${encoding})`);
   }
-  return { context, page, firstFrame, bytes, files };
+  return { context, page, firstFrame, nextFrame, marks, bytes, files };
 }
 
 async function main() {
@@ -88,17 +94,26 @@ async function main() {
            '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
   });
   try {
-    const frames = [];
-    let last = null;
-    for (let i = 0; i < 3; i++) {
-      if (last) await last.context.close();
-      last = await load(browser, server.url);
-      frames.push(last.firstFrame);
+    const loads = [];
+    for (let i = 0; i < LOADS; i++) {
+      if (loads.length) await loads[loads.length - 1].context.close();
+      loads.push(await load(browser, server.url));
     }
+    const last = loads[loads.length - 1];
     console.log(`web page: ${last.bytes} bytes transferred (${(last.bytes / 1024).toFixed(0)} KB; goal: at most 500 KB)`);
     for (const f of last.files) console.log(`  ${f}`);
-    console.log(`web page: first frame ${Math.min(...frames).toFixed(0)} ms after navigation ` +
-                `(loads: ${frames.map((f) => f.toFixed(0)).join(', ')} ms; goal: at most 400 ms)`);
+    const sorted = [...loads].sort((a, b) => a.firstFrame - b.firstFrame);
+    const median = sorted[Math.floor(sorted.length / 2)];
+    console.log(`web page: first frame ${median.firstFrame.toFixed(0)} ms after navigation, the median of ` +
+                `${loads.length} loads (${loads.map((l) => l.firstFrame.toFixed(0)).join(', ')} ms; goal: at most 400 ms)`);
+    console.log(`  the next animation frame (the first picture is on screen by then): median ` +
+                `${[...loads].map((l) => l.nextFrame).sort((a, b) => a - b)[Math.floor(loads.length / 2)].toFixed(0)} ms`);
+    let previous = 0;
+    console.log(`  that load's timeline: ${median.marks.map(([step, at]) => {
+      const text = `${step} ${at.toFixed(0)} (+${(at - previous).toFixed(0)})`;
+      previous = Math.max(previous, at);
+      return text;
+    }).join(', ')}`);
 
     // The title's cover fades for two seconds after the first frame: while it
     // moves, every animation frame is drawn.
