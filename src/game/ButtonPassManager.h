@@ -154,46 +154,15 @@ class ButtonPassManager : public fe::Component {
   std::vector<const fe::Sprite*> Button1_Sp;
   std::vector<const fe::Sprite*> Button2_Sp;
   std::vector<const fe::Sprite*> Button3_Sp;
-  // Keypads: light key n for a moment and move the counter by the key's
-  // transitions (the counter moves even while the pad is frozen).
-  void APush_Tika1_1();
-  void APush_Tika1_2();
-  void APush_Tika1_3();
-  void APush_Tika2_1();
-  void APush_Tika2_2();
-  void Push_Tika3_1();
-  void Push_Tika3_2();
-  void Push_Tika3_3();
-  void Push_Tika3_4();
-  void Push_Tika3_5();
-  void Push_Tika3_6();
-  void Push_Tika4_1();
-  void Push_Tika4_2();
-  void Push_Tika4_3();
-  void Push_Tika4_4();
-  void Push_Tika4_5();
-  void Push_Tika4_6();
-  // Colour dials: step dial n to its next colour and test both targets.
-  void APush_Iroiro1_1();
-  void APush_Iroiro1_2();
-  void APush_Iroiro2_1();
-  void APush_Iroiro2_2();
-  void AAPush_Iroiro3_1();
-  void AAPush_Iroiro3_2();
+  // Keypads (APush_Tika1_1 ... Push_Tika4_6, key n of pad N): light the key for
+  // a moment and move the counter by the key's transitions (the counter moves
+  // even while the pad is frozen).
+  // Colour dials (APush_Iroiro1_1 ... AAPush_Iroiro3_2): step dial n to its
+  // next colour and test both targets.
   // Puts both dials of the second colour panel back on their first colour.
   void Iroiro2_Miss();
-  // Button pads: show key n for a moment and move the counter; a press while
-  // a key is still shown is ignored.
-  void Button1_1();
-  void ButtonPass1_2();
-  void AButtonPass2_1();
-  void AButtonPass2_2();
-  void AButtonPass2_3();
-  void AButtonPass2_4();
-  void ButtonPass3_1();
-  void ButtonPass3_2();
-  void ButtonPass3_3();
-  void ButtonPass3_4();
+  // Button pads (Button1_1 ... ButtonPass3_4): show key n for a moment and move
+  // the counter; a press while a key is still shown is ignored.
 
  private:
   struct Keypad;
@@ -202,18 +171,16 @@ class ButtonPassManager : public fe::Component {
   static const Keypad& keypad(int pad);
   static const ColourPanel& colourPanel(int panel);
   static const ButtonPad& buttonPad(int pad);
-  void pressKeypadKey(int pad, int32_t key);
-  void TIKA1_MODORU();
-  void TIKA2_MODORU();
-  void TIKA3_MODORU();
-  void TIKA4_MODORU();
-  void darkenKeys(int pad);
-  void turnColourDial(int panel, int dial);
-  void pressButtonPad(int pad, int key);
-  void Button1_MODORU();
-  void Button2_MODORU();
-  void ButtonPass3_MODORU();
-  void restPad(int pad);
+  // The spring-backs: TIKA1_MODORU ... TIKA4_MODORU darken keypad n, and
+  // Button1_MODORU, Button2_MODORU, ButtonPass3_MODORU rest button pad n.
+  static const fe::Handler<ButtonPassManager> kDarkenCalls[];
+  static const fe::Handler<ButtonPassManager> kRestCalls[];
+  // The handlers' values say the panel and the key or dial.
+  void pressKeypadKey(int32_t padKey);
+  void darkenKeys(int32_t pad);
+  void turnColourDial(int32_t panelDial);
+  void pressButtonPad(int32_t padKey);
+  void restPad(int32_t pad);
 
  public:
   static void describeCounter(fe::ComponentType& t);

@@ -149,7 +149,7 @@ void MoveManager::PushButtonBack() {
   buttons().buttonNo = 0;
   if (wallNo && *wallNo == "HEYA") {
     // The fade's view swap turns "HEYA" into "KOYA" later; the view stays for now.
-    AAAFADE_0();
+    fadeStep(kFirstFade);
     audioSource.playOneShot(Suraido_Oto);
     Display();
     return;

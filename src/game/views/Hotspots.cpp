@@ -199,7 +199,7 @@ CONDITION_HOTSPOTS(DEFINE_CONDITION)
 void MoveManager::AAKagiana() {
   if (items().key_In == 1) {
     // The fade's darkest step turns "KOYA" into "HEYA"; the view stays for now.
-    AAAFADE_0();
+    fadeStep(kFirstFade);
     play(*this, Suraido_Oto);
   } else {
     wallNo = "KAGIANA";

@@ -99,9 +99,9 @@ void MoveManager::Start() {
   // Every visit begins on the shrine grounds, whatever view was left.
   wallNo = "KEIDAI";
   Display();
-  Kawa_1();
-  Kazaguruma_Mawaru_1();
-  if (t11open == 1) HANABI_0();
+  riverStep(0);
+  pinwheelStep(0);
+  if (t11open == 1) fireworkStep(0);
 }
 
 void MoveManager::Update(float) {
