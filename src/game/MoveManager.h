@@ -114,102 +114,7 @@ class MoveManager : public fe::Component {
   // Tap areas that lead from view to view. Each reads its flags, sets wallNo
   // (when it leads anywhere), plays at most one sound and calls Display last.
   // Flag tests are exact: a condition on 1 (or 0) holds for that value only.
-
-  // Plain: always lead to their view.
-  void AYatai1();
-  void AYatai2();
-  void AYatai3();
-  void AYatai4();
-  void AYo1();
-  void AYo2();
-  void AYo3();
-  void AGatya();
-  void AKawa();
-  void AWatapassup();
-  void AHeya();
-  void AADesk();
-  void AADeskup();
-  void AAYunomi();
-  void AAEuraup();
-  void AAEopen();
-  void AAKokesiup();
-  void AANidan();
-  void AAMigi();
-  void AANakatourounaka();
-  void AANakatouroupassup();
-  void AAAYatai5();
-  void AAAYatai6();
-  void AAAYatai7();
-  void AAAYatai8();
-  void AAADango();
-  void AAADango1();
-  void AAADango2();
-  void AAADango3();
-  void AAADango4();
-  void AAAHimohako();
-  void AAAHimohakoup();
-  void AAAHimohakoopen();
-  void AAAMato();
-  void AAAMiage();
-  void AAAOrbhako();
-  void AAAOrbhakoopen();
-  void AAAKawaup();
-  void AAADaiza();
-  void AAAKeidai2();
-  void AAATubo();
-  void AAATuboup();
-  void AAAAMonhiki();
-  void AAAANeko1();
-  void AAAANeko2();
-  void AAAAYunomiura();
-  void AAAAYunomiura2();
-  void AAAAKazaguruma();
-  void AAAARenti();
-  void AAAARentiopen();
-  void AAAAOmikuzi();
-  void AAAAAIsu();
-  void AAAAAIsu2();
-  void AAAAAIsuup();
-  // Lead to their view with a sound.
-  void AOmotyaopen();
-  void ATatamiopen2();
-  void ATatamiopen3();
-  void ATatamiopen4();
-  void AAEura();
-  // Lead nowhere once the ladder is down (hasigo_In not 0); still redraw.
-  void AOmen();
-  void AWata();
-  void AYo();
-  void ADriva();
-  void ATourou();
-  void AOmotya();
-  void ATatami();
-  void AAWagasi1();
-  void AAWagasi2();
-  void AAYokopass();
-  void AAE();
-  void AAKokesi();
-  void AANakatourou();
-  // Do nothing at all once the ladder is down; otherwise the solved view when
-  // the flag is 1.
-  void AWatapass();
-  void AATourounezi();
-  void AAPanelpass();
-  // The solved view (with its sound, if any) when the flag is 1.
-  void ADrivaup();
-  void AAYokopassup();
-  void AAWagasipass();
-  void AANidansita();
-  void AANidanue();
-  void AANakatouroupass();
-  void AAAMatopass();
-  void AAAHandlepass();  // also sets Handle_In to 0 on the unsolved branch
-  void AAAAAIsupass();
-  // Lead to their view only while a condition holds.
-  void ADrivaopen2();
-  void ATatamiopen1();
-  void AAAAYane();
-  void AAAALastpassopen();
+  // All but the three below are rows of one table (views/Hotspots.cpp).
   // With the key: the fade that enters the room; otherwise the keyhole.
   void AAKagiana();
   // Once the last lock is open: the ending; otherwise the last code panel.
@@ -221,6 +126,11 @@ class MoveManager : public fe::Component {
   const fe::SoundClip* Doke_Oto = nullptr;
   const fe::SoundClip* Husuma_Oto = nullptr;
   const fe::SoundClip* Suraido_Oto = nullptr;
+
+ private:
+  void enterHotspot(int32_t row);
+
+ public:
 
   // ---- fades ----
   // AAAFADE_0 and AAAFADE2_0 each start their 27-step fade at once and return;
