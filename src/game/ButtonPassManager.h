@@ -48,38 +48,12 @@ class ButtonPassManager : public fe::Component {
   std::vector<fe::ObjectRef> Tentou4_Go;
   const fe::SoundClip* fire = nullptr;
   const fe::SoundClip* Ya_oto = nullptr;
-  // The candle row: light candle n (ignored once the first lock is open or
-  // while an item is selected).
-  void Push_Candle_1();
-  void Push_Candle_2();
-  void Push_Candle_3();
-  void Push_Candle_4();
-  void Push_Candle_5();
-  void Push_Candle_6();
-  // The lamp rows: switch lamp n on or off.
-  void APush_Tentou1_1();
-  void APush_Tentou1_2();
-  void APush_Tentou1_3();
-  void APush_Tentou1_4();
-  void AAPush_Tentou3_1();
-  void AAPush_Tentou3_2();
-  void AAPush_Tentou3_3();
-  void AAPush_Tentou3_4();
-  void AAPush_Tentou3_5();
-  void AAPush_Tentou3_6();
-  void APush_Tentou4_1();
-  void APush_Tentou4_2();
-  void APush_Tentou4_3();
-  void APush_Tentou4_4();
-  void APush_Tentou4_5();
-  void APush_Tentou4_6();
-  void APush_Tentou4_7();
-  void APush_Tentou4_8();
-  // The targets: hit target n, only with the bow set selected in slot 8.
-  void AAPush_Tentou2_1();
-  void AAPush_Tentou2_2();
-  void AAPush_Tentou2_3();
-  void AAPush_Tentou2_4();
+  // The candle row (Push_Candle_1 ... Push_Candle_6): light candle n (ignored
+  // once the first lock is open or while an item is selected).
+  // The lamp rows (APush_Tentou1_1 ... APush_Tentou4_8): switch lamp n on or
+  // off.
+  // The targets (AAPush_Tentou2_1 ... AAPush_Tentou2_4): hit target n, only
+  // with the bow set selected in slot 8.
   // Return the candle row or the targets to rest and clear the counter.
   void Candle_Miss();
   void Tentou2_Miss();
@@ -87,8 +61,10 @@ class ButtonPassManager : public fe::Component {
  private:
   struct LampRow;
   static const LampRow& lampRow(int row);
-  void toggleLamp(int row, int32_t lamp);
+  // The handlers' values say the row and the lamp.
+  void toggleLamp(int32_t rowLamp);
   void Candle_Change(int32_t candleNo);
+  void hitTarget(int32_t tentou2No);
   void Tentou2_Change(int32_t tentou2No);
 
  public:
@@ -103,32 +79,14 @@ class ButtonPassManager : public fe::Component {
   std::vector<const fe::Sprite*> Change3_Sp;
   std::vector<const fe::Sprite*> Change4_Sp;
   std::vector<const fe::Sprite*> Change5_Sp;
-  // Step dial n of panel N to its next symbol.
-  void Push_Change1_1();
-  void Push_Change1_2();
-  void Push_Change1_3();
-  void Push_Change1_4();
-  void Push_Change2_1();
-  void Push_Change2_2();
-  void Push_Change2_3();
-  void Push_Change2_4();
-  void Push_Change3_1();
-  void Push_Change3_2();
-  void Push_Change3_3();
-  void Push_Change3_4();
-  void Push_Change4_1();
-  void Push_Change4_2();
-  void Push_Change4_3();
-  void Push_Change4_4();
-  void Push_Change5_1();
-  void Push_Change5_2();
-  void Push_Change5_3();
-  void Push_Change5_4();
+  // Push_Change1_1 ... Push_Change5_4: step dial n of panel N to its next
+  // symbol.
 
  private:
   struct SymbolPanel;
   static const SymbolPanel& symbolPanel(int panel);
-  void turnSymbolDial(int panel, int32_t dial);
+  // The handlers' values say the panel and the dial.
+  void turnSymbolDial(int32_t panelDial);
 
  public:
   // ---- keypads, colour dials, button pads ----

@@ -286,9 +286,8 @@ class MoveManager : public fe::Component {
   void AAAAKouryaku_Miru();
   void AAAAKouryaku_Open();
   void AAAAKouryaku_Close();
-  // Previous and next page; a press that would leave pages 0..25 does nothing.
-  void AAAAKouryakuPage1();
-  void AAAAKouryakuPage2();
+  // AAAAKouryakuPage1 and AAAAKouryakuPage2: previous and next page; a press
+  // that would leave pages 0..25 does nothing.
 
  private:
   void KOURYAKU();

@@ -88,6 +88,10 @@ constexpr std::size_t kTargets = 4;
 
 enum LampRowIndex { kTentou1, kTentou3, kTentou4 };
 
+// A lamp handler's value: which row, which lamp.
+constexpr int32_t kLampsPerRow = 16;
+constexpr int32_t rowLamp(int32_t row, int32_t lamp) { return row * kLampsPerRow + lamp; }
+
 }  // namespace
 
 // A row of lamps that each press switches on or off; solved when the lamps
@@ -110,8 +114,9 @@ const ButtonPassManager::LampRow& ButtonPassManager::lampRow(int row) {
   return kRows[row];
 }
 
-void ButtonPassManager::toggleLamp(int row, int32_t lamp) {
-  const LampRow& r = lampRow(row);
+void ButtonPassManager::toggleLamp(int32_t rowLamp) {
+  const int32_t lamp = rowLamp % kLampsPerRow;
+  const LampRow& r = lampRow(rowLamp / kLampsPerRow);
   if (moves().*r.freeze != 0) return;
   std::vector<int32_t>& lamps = this->*r.lamps;
   const fe::ObjectRef& picture = (this->*r.pictures)[static_cast<std::size_t>(lamp)];
@@ -164,43 +169,11 @@ void ButtonPassManager::Tentou2_Miss() {
   buttonNo = 0;
 }
 
-void ButtonPassManager::Push_Candle_1() { Candle_Change(0); }
-void ButtonPassManager::Push_Candle_2() { Candle_Change(1); }
-void ButtonPassManager::Push_Candle_3() { Candle_Change(2); }
-void ButtonPassManager::Push_Candle_4() { Candle_Change(3); }
-void ButtonPassManager::Push_Candle_5() { Candle_Change(4); }
-void ButtonPassManager::Push_Candle_6() { Candle_Change(5); }
 
-void ButtonPassManager::APush_Tentou1_1() { toggleLamp(kTentou1, 0); }
-void ButtonPassManager::APush_Tentou1_2() { toggleLamp(kTentou1, 1); }
-void ButtonPassManager::APush_Tentou1_3() { toggleLamp(kTentou1, 2); }
-void ButtonPassManager::APush_Tentou1_4() { toggleLamp(kTentou1, 3); }
-void ButtonPassManager::AAPush_Tentou3_1() { toggleLamp(kTentou3, 0); }
-void ButtonPassManager::AAPush_Tentou3_2() { toggleLamp(kTentou3, 1); }
-void ButtonPassManager::AAPush_Tentou3_3() { toggleLamp(kTentou3, 2); }
-void ButtonPassManager::AAPush_Tentou3_4() { toggleLamp(kTentou3, 3); }
-void ButtonPassManager::AAPush_Tentou3_5() { toggleLamp(kTentou3, 4); }
-void ButtonPassManager::AAPush_Tentou3_6() { toggleLamp(kTentou3, 5); }
-void ButtonPassManager::APush_Tentou4_1() { toggleLamp(kTentou4, 0); }
-void ButtonPassManager::APush_Tentou4_2() { toggleLamp(kTentou4, 1); }
-void ButtonPassManager::APush_Tentou4_3() { toggleLamp(kTentou4, 2); }
-void ButtonPassManager::APush_Tentou4_4() { toggleLamp(kTentou4, 3); }
-void ButtonPassManager::APush_Tentou4_5() { toggleLamp(kTentou4, 4); }
-void ButtonPassManager::APush_Tentou4_6() { toggleLamp(kTentou4, 5); }
-void ButtonPassManager::APush_Tentou4_7() { toggleLamp(kTentou4, 6); }
-void ButtonPassManager::APush_Tentou4_8() { toggleLamp(kTentou4, 7); }
 
-void ButtonPassManager::AAPush_Tentou2_1() {
-  if (bowSetSelected(items())) Tentou2_Change(0);
-}
-void ButtonPassManager::AAPush_Tentou2_2() {
-  if (bowSetSelected(items())) Tentou2_Change(1);
-}
-void ButtonPassManager::AAPush_Tentou2_3() {
-  if (bowSetSelected(items())) Tentou2_Change(2);
-}
-void ButtonPassManager::AAPush_Tentou2_4() {
-  if (bowSetSelected(items())) Tentou2_Change(3);
+
+void ButtonPassManager::hitTarget(int32_t tentou2No) {
+  if (bowSetSelected(items())) Tentou2_Change(tentou2No);
 }
 
 void ButtonPassManager::describeCandles(fe::ComponentType& t) {
@@ -218,34 +191,34 @@ void ButtonPassManager::describeCandles(fe::ComponentType& t) {
   t.fields.push_back(FE_FIELD_MIN(P, Tentou4_Go, 8));
   t.fields.push_back(FE_FIELD(P, fire));
   t.fields.push_back(FE_FIELD(P, Ya_oto));
-  t.handlers.push_back(FE_HANDLER(P, Push_Candle_1));
-  t.handlers.push_back(FE_HANDLER(P, Push_Candle_2));
-  t.handlers.push_back(FE_HANDLER(P, Push_Candle_3));
-  t.handlers.push_back(FE_HANDLER(P, Push_Candle_4));
-  t.handlers.push_back(FE_HANDLER(P, Push_Candle_5));
-  t.handlers.push_back(FE_HANDLER(P, Push_Candle_6));
-  t.handlers.push_back(FE_HANDLER(P, APush_Tentou1_1));
-  t.handlers.push_back(FE_HANDLER(P, APush_Tentou1_2));
-  t.handlers.push_back(FE_HANDLER(P, APush_Tentou1_3));
-  t.handlers.push_back(FE_HANDLER(P, APush_Tentou1_4));
-  t.handlers.push_back(FE_HANDLER(P, AAPush_Tentou3_1));
-  t.handlers.push_back(FE_HANDLER(P, AAPush_Tentou3_2));
-  t.handlers.push_back(FE_HANDLER(P, AAPush_Tentou3_3));
-  t.handlers.push_back(FE_HANDLER(P, AAPush_Tentou3_4));
-  t.handlers.push_back(FE_HANDLER(P, AAPush_Tentou3_5));
-  t.handlers.push_back(FE_HANDLER(P, AAPush_Tentou3_6));
-  t.handlers.push_back(FE_HANDLER(P, APush_Tentou4_1));
-  t.handlers.push_back(FE_HANDLER(P, APush_Tentou4_2));
-  t.handlers.push_back(FE_HANDLER(P, APush_Tentou4_3));
-  t.handlers.push_back(FE_HANDLER(P, APush_Tentou4_4));
-  t.handlers.push_back(FE_HANDLER(P, APush_Tentou4_5));
-  t.handlers.push_back(FE_HANDLER(P, APush_Tentou4_6));
-  t.handlers.push_back(FE_HANDLER(P, APush_Tentou4_7));
-  t.handlers.push_back(FE_HANDLER(P, APush_Tentou4_8));
-  t.handlers.push_back(FE_HANDLER(P, AAPush_Tentou2_1));
-  t.handlers.push_back(FE_HANDLER(P, AAPush_Tentou2_2));
-  t.handlers.push_back(FE_HANDLER(P, AAPush_Tentou2_3));
-  t.handlers.push_back(FE_HANDLER(P, AAPush_Tentou2_4));
+  t.handlers.push_back(fe::bind<&P::Candle_Change>("Push_Candle_1", 0));
+  t.handlers.push_back(fe::bind<&P::Candle_Change>("Push_Candle_2", 1));
+  t.handlers.push_back(fe::bind<&P::Candle_Change>("Push_Candle_3", 2));
+  t.handlers.push_back(fe::bind<&P::Candle_Change>("Push_Candle_4", 3));
+  t.handlers.push_back(fe::bind<&P::Candle_Change>("Push_Candle_5", 4));
+  t.handlers.push_back(fe::bind<&P::Candle_Change>("Push_Candle_6", 5));
+  t.handlers.push_back(fe::bind<&P::toggleLamp>("APush_Tentou1_1", rowLamp(kTentou1, 0)));
+  t.handlers.push_back(fe::bind<&P::toggleLamp>("APush_Tentou1_2", rowLamp(kTentou1, 1)));
+  t.handlers.push_back(fe::bind<&P::toggleLamp>("APush_Tentou1_3", rowLamp(kTentou1, 2)));
+  t.handlers.push_back(fe::bind<&P::toggleLamp>("APush_Tentou1_4", rowLamp(kTentou1, 3)));
+  t.handlers.push_back(fe::bind<&P::toggleLamp>("AAPush_Tentou3_1", rowLamp(kTentou3, 0)));
+  t.handlers.push_back(fe::bind<&P::toggleLamp>("AAPush_Tentou3_2", rowLamp(kTentou3, 1)));
+  t.handlers.push_back(fe::bind<&P::toggleLamp>("AAPush_Tentou3_3", rowLamp(kTentou3, 2)));
+  t.handlers.push_back(fe::bind<&P::toggleLamp>("AAPush_Tentou3_4", rowLamp(kTentou3, 3)));
+  t.handlers.push_back(fe::bind<&P::toggleLamp>("AAPush_Tentou3_5", rowLamp(kTentou3, 4)));
+  t.handlers.push_back(fe::bind<&P::toggleLamp>("AAPush_Tentou3_6", rowLamp(kTentou3, 5)));
+  t.handlers.push_back(fe::bind<&P::toggleLamp>("APush_Tentou4_1", rowLamp(kTentou4, 0)));
+  t.handlers.push_back(fe::bind<&P::toggleLamp>("APush_Tentou4_2", rowLamp(kTentou4, 1)));
+  t.handlers.push_back(fe::bind<&P::toggleLamp>("APush_Tentou4_3", rowLamp(kTentou4, 2)));
+  t.handlers.push_back(fe::bind<&P::toggleLamp>("APush_Tentou4_4", rowLamp(kTentou4, 3)));
+  t.handlers.push_back(fe::bind<&P::toggleLamp>("APush_Tentou4_5", rowLamp(kTentou4, 4)));
+  t.handlers.push_back(fe::bind<&P::toggleLamp>("APush_Tentou4_6", rowLamp(kTentou4, 5)));
+  t.handlers.push_back(fe::bind<&P::toggleLamp>("APush_Tentou4_7", rowLamp(kTentou4, 6)));
+  t.handlers.push_back(fe::bind<&P::toggleLamp>("APush_Tentou4_8", rowLamp(kTentou4, 7)));
+  t.handlers.push_back(fe::bind<&P::hitTarget>("AAPush_Tentou2_1", 0));
+  t.handlers.push_back(fe::bind<&P::hitTarget>("AAPush_Tentou2_2", 1));
+  t.handlers.push_back(fe::bind<&P::hitTarget>("AAPush_Tentou2_3", 2));
+  t.handlers.push_back(fe::bind<&P::hitTarget>("AAPush_Tentou2_4", 3));
   t.handlers.push_back(FE_HANDLER(P, Candle_Miss));
   t.handlers.push_back(FE_HANDLER(P, Tentou2_Miss));
 }
