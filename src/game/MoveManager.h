@@ -105,9 +105,8 @@ class MoveManager : public fe::Component {
   int32_t Back2_In = 0;
   // Clears the puzzle counter, then leads to the parent view of wallNo.
   void PushButtonBack();
-  // The arrows only show the current view again.
-  void PushButtonRight();
-  void PushButtonLeft();
+  // The arrows (PushButtonRight, PushButtonLeft) are bound to Display: they
+  // only show the current view again.
   void AAABack2();
 
   // ---- hotspots ----
