@@ -143,6 +143,8 @@ class ButtonPassManager : public fe::Component {
  public:
   static void describeCounter(fe::ComponentType& t);
   static void describeCandles(fe::ComponentType& t);
+  static void describeLamps(fe::ComponentType& t);
+  static void describeTargets(fe::ComponentType& t);
   static void describeDials(fe::ComponentType& t);
   static void describePads(fe::ComponentType& t);
 };

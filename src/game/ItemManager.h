@@ -257,11 +257,11 @@ class ItemManager : public fe::Component {
   // Pictures of the machines' return tray, the set spots and the coin sockets.
   fe::ObjectRef Gatya_Out_Go1;
   fe::ObjectRef Gatya_Out_Go2;
-  std::vector<fe::ObjectRef> Set_Go;                          // 6
-  std::vector<fe::ObjectRef> Coin_Go;                         // 3
-  std::vector<const fe::Sprite*> Coin_Sp1;                    // 4, entry v shows content v
-  std::vector<const fe::Sprite*> Coin_Sp2;                    // 4
-  std::vector<const fe::Sprite*> Coin_Sp3;                    // 4
+  std::vector<fe::ObjectRef> Set_Go;        // 6
+  std::vector<fe::ObjectRef> Coin_Go;       // 3
+  std::vector<const fe::Sprite*> Coin_Sp1;  // 4, entry v shows content v
+  std::vector<const fe::Sprite*> Coin_Sp2;  // 4
+  std::vector<const fe::Sprite*> Coin_Sp3;  // 4
 
  private:
   void rememberWorldRules(RuleInputs& in, const MoveManager* moves);

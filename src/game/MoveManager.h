@@ -130,7 +130,6 @@ class MoveManager : public fe::Component {
   void enterHotspot(int32_t row);
 
  public:
-
   // ---- fades ----
   // AAAFADE_0 and AAAFADE2_0 each start their 27-step fade at once and return;
   // NoBack2_In is 1 from the start to the last step. The first fade swaps the

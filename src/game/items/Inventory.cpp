@@ -1,5 +1,5 @@
 // The inventory: item pickups, the ten slots with their stage icons and spent
-// marks, the selection and its frame, and the per-frame update as a whole.
+// marks, the selection and its frame.
 #include <iterator>
 
 #include "game/ButtonPassManager.h"
@@ -75,26 +75,26 @@ struct Slot {
 };
 
 constexpr Slot kSlots[10] = {
-    {"PushItem1sentaku", &IM::Item1_Icon, &IM::item1, &IM::haveItem1, &IM::haveItem11, nullptr, &IM::haveItem21, Stage2::Plain,
-     3},
-    {"PushItem2sentaku", &IM::Item2_Icon, &IM::item2, &IM::haveItem2, &IM::haveItem12, nullptr, &IM::haveItem22, Stage2::Plain,
-     3},
-    {"PushItem3sentaku", &IM::Item3_Icon, &IM::item3, &IM::haveItem3, &IM::haveItem13, nullptr, &IM::haveItem23, Stage2::Plain,
-     3},
-    {"PushItem4sentaku", &IM::Item4_Icon, &IM::item4, &IM::haveItem4, &IM::haveItem14, nullptr, &IM::haveItem24, Stage2::Joined,
-     3},
-    {"PushItem5sentaku", &IM::Item5_Icon, &IM::item5, &IM::haveItem5, &IM::haveItem15, nullptr, &IM::haveItem25, Stage2::Plain,
-     3},
-    {"PushItem6sentaku", &IM::Item6_Icon, &IM::item6, &IM::haveItem6, &IM::haveItem16, nullptr, &IM::haveItem26, Stage2::Plain,
-     3},
-    {"PushItem7sentaku", &IM::Item7_Icon, &IM::item7, &IM::haveItem7, &IM::haveItem17, nullptr, &IM::haveItem27, Stage2::Plain,
-     3},
-    {"PushItem8sentaku", &IM::Item8_Icon, &IM::item8, &IM::haveItem8, &IM::haveItem18a, &IM::haveItem18b, &IM::haveItem28,
-     Stage2::Pair, 5},
-    {"PushItem9sentaku", &IM::Item9_Icon, &IM::item9, &IM::haveItem9, &IM::haveItem19, nullptr, &IM::haveItem29, Stage2::Plain,
-     3},
-    {"PushItem10sentaku", &IM::Item10_Icon, &IM::item10, &IM::haveItem10, &IM::haveItem20, nullptr, &IM::haveItem30, Stage2::Plain,
-     3},
+    {"PushItem1sentaku", &IM::Item1_Icon, &IM::item1, &IM::haveItem1, &IM::haveItem11, nullptr,
+     &IM::haveItem21, Stage2::Plain, 3},
+    {"PushItem2sentaku", &IM::Item2_Icon, &IM::item2, &IM::haveItem2, &IM::haveItem12, nullptr,
+     &IM::haveItem22, Stage2::Plain, 3},
+    {"PushItem3sentaku", &IM::Item3_Icon, &IM::item3, &IM::haveItem3, &IM::haveItem13, nullptr,
+     &IM::haveItem23, Stage2::Plain, 3},
+    {"PushItem4sentaku", &IM::Item4_Icon, &IM::item4, &IM::haveItem4, &IM::haveItem14, nullptr,
+     &IM::haveItem24, Stage2::Joined, 3},
+    {"PushItem5sentaku", &IM::Item5_Icon, &IM::item5, &IM::haveItem5, &IM::haveItem15, nullptr,
+     &IM::haveItem25, Stage2::Plain, 3},
+    {"PushItem6sentaku", &IM::Item6_Icon, &IM::item6, &IM::haveItem6, &IM::haveItem16, nullptr,
+     &IM::haveItem26, Stage2::Plain, 3},
+    {"PushItem7sentaku", &IM::Item7_Icon, &IM::item7, &IM::haveItem7, &IM::haveItem17, nullptr,
+     &IM::haveItem27, Stage2::Plain, 3},
+    {"PushItem8sentaku", &IM::Item8_Icon, &IM::item8, &IM::haveItem8, &IM::haveItem18a, &IM::haveItem18b,
+     &IM::haveItem28, Stage2::Pair, 5},
+    {"PushItem9sentaku", &IM::Item9_Icon, &IM::item9, &IM::haveItem9, &IM::haveItem19, nullptr,
+     &IM::haveItem29, Stage2::Plain, 3},
+    {"PushItem10sentaku", &IM::Item10_Icon, &IM::item10, &IM::haveItem10, &IM::haveItem20, nullptr,
+     &IM::haveItem30, Stage2::Plain, 3},
 };
 
 enum class IconStep { Empty, Stage1, Stage2, Stage3 };
@@ -177,41 +177,6 @@ constexpr FramePosition kFramePositions[11] = {
 
 }  // namespace
 
-void ItemManager::Update(float) {
-  if (!deriveEveryFrame && ruleInputs_->unchanged(engine().watchedWrites())) {
-    // The stored fields are as they were written then: only another store
-    // revision needs the writes.
-    if (!storeHoldsProgress()) writeProgress();
-    return;
-  }
-  writeProgress();
-  const Facts facts = factsOf(*this);
-  Flame_Display();
-  showSpentMarks(facts);
-  showIcons();
-  showPickupSpots(facts);
-  showWorldObjects(facts);
-  showReturnTrays(facts);
-  showSetSpotsAndSockets();
-  showPedestal(facts);
-  rememberRuleInputs();
-}
-
-// The rules read this controller and the view controller's lock flags, and no
-// object; each table's routine watches what its rules set and lists the lock
-// flags they read.
-void ItemManager::rememberRuleInputs() {
-  RuleInputs& in = *ruleInputs_;
-  in.start();
-  in.addComponent(*this, sizeof *this);
-  const MoveManager* moves = conect.getComponent<MoveManager>();
-  // Watched, so the flags listed stay safe to read while the count stays.
-  if (moves) watch(engine(), conect);
-  rememberInventoryRules(in, moves);
-  rememberWorldRules(in, moves);
-  in.finish(engine().watchedWrites());
-}
-
 void ItemManager::rememberInventoryRules(RuleInputs& in, const MoveManager* moves) {
   for (std::size_t k = 0; k < 10; ++k) watch(engine(), at(Item_Kesi, k));
   for (const Slot& s : kSlots) watch(engine(), this->*s.icon);
@@ -265,13 +230,11 @@ void ItemManager::pickUp(int32_t row) {
   if (p.otherHalf && this->*p.otherHalf == 1) openCloseUp(kBothHalvesPicture);
 }
 
-
 void ItemManager::selectSlot(int32_t slot) {
   const Slot& s = kSlots[slot - 1];
   if ((this->*s.icon).sprite() != at(this->*s.pictures, 0)) item_Flame_Set = slot;
   Flame_Display();
 }
-
 
 void ItemManager::Flame_Display() {
   if (item_Flame_Set < 0 || item_Flame_Set > 10) return;

@@ -320,7 +320,8 @@ void ItemManager::describeUse(fe::ComponentType& t) {
   t.handlers.push_back(FE_HANDLER(ItemManager, AOrb_ari));
   for (std::size_t row = 0; row < std::size(kSimpleUses); ++row)
     if (kSimpleUses[row].handler)
-      t.handlers.push_back(fe::bind<&ItemManager::useSimple>(kSimpleUses[row].handler, static_cast<int32_t>(row)));
+      t.handlers.push_back(
+          fe::bind<&ItemManager::useSimple>(kSimpleUses[row].handler, static_cast<int32_t>(row)));
 }
 
 }  // namespace game

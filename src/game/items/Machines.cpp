@@ -96,7 +96,6 @@ void ItemManager::Gatya2_Out() {
 
 // ---- coin sockets ----
 
-
 // Tokens stay in the inventory, so one token can fill several sockets. A tap
 // on a filled socket empties it whatever is selected.
 void ItemManager::Coin_Change(int32_t n) {
@@ -121,7 +120,6 @@ void ItemManager::Coin_Change(int32_t n) {
 }
 
 // ---- set spots ----
-
 
 // The frame is not moved here: the next frame's update places it.
 void ItemManager::SET(int32_t n) {

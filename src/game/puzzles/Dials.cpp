@@ -49,7 +49,6 @@ void ButtonPassManager::turnSymbolDial(int32_t panelDial) {
   audioSource.playOneShot(push2);
 }
 
-
 void ButtonPassManager::describeDials(fe::ComponentType& t) {
   using P = ButtonPassManager;
   t.fields.push_back(FE_FIELD_MIN(P, Change1_Go, kDialsPerPanel));

@@ -55,10 +55,7 @@ const ButtonPassManager::Keypad& ButtonPassManager::keypad(int pad) {
        &P::push1,
        {{{{0, 1}, {5, 6}, {6, 7}}, 0}, {{{1, 2}, {4, 5}, {7, 8}}, 0}, {{{2, 3}, {3, 4}}, 0}}},
       // Keys 1, 2, 1, 2, 2 count up to 5; a stray key 1 starts over at 1.
-      {&P::Tika2_Go,
-       &M::t3open,
-       &P::push1,
-       {{{{2, 3}}, 1}, {{{1, 2}, {3, 4}, {4, 5}}, 0}}},
+      {&P::Tika2_Go, &M::t3open, &P::push1, {{{{2, 3}}, 1}, {{{1, 2}, {3, 4}, {4, 5}}, 0}}},
       // Every key clears the counter.
       {&P::Tika3_Go, &M::t1open, &P::push2, kAllKeysClear},
       {&P::Tika4_Go, &M::t1open, &P::push2, kAllKeysClear},
@@ -85,8 +82,6 @@ void ButtonPassManager::darkenKeys(int32_t pad) {
   const std::vector<fe::ObjectRef>& lit = this->*p.lit;
   for (std::size_t i = 0; i < p.transitions.size(); ++i) lit[i].setActive(false);
 }
-
-
 
 // ---- colour dials ----
 
@@ -160,7 +155,6 @@ void ButtonPassManager::Iroiro2_Miss() {
   Iroiro2_Go[1].setSprite(Iroiro2_2_Sp[0]);
 }
 
-
 // ---- button pads ----
 
 struct ButtonPassManager::ButtonPad {
@@ -217,8 +211,6 @@ void ButtonPassManager::restPad(int32_t pad) {
   const ButtonPad& p = buttonPad(pad);
   (this->*p.pad).setSprite((this->*p.pictures)[0]);
 }
-
-
 
 void ButtonPassManager::describePads(fe::ComponentType& t) {
   t.fields.push_back(FE_FIELD_MIN(P, Tika1_Go, 3));

@@ -35,10 +35,14 @@ constinit const fe::Handler<MoveManager> MoveManager::kRiverCalls[kRiverFrames] 
 };
 
 constinit const fe::Handler<MoveManager> MoveManager::kPinwheelCalls[kPinwheelFrames] = {
-    fe::bind<&M::pinwheelStep>("Kazaguruma_Mawaru_1", 0), fe::bind<&M::pinwheelStep>("Kazaguruma_Mawaru_2", 1),
-    fe::bind<&M::pinwheelStep>("Kazaguruma_Mawaru_3", 2), fe::bind<&M::pinwheelStep>("Kazaguruma_Mawaru_4", 3),
-    fe::bind<&M::pinwheelStep>("Kazaguruma_Mawaru_5", 4), fe::bind<&M::pinwheelStep>("Kazaguruma_Mawaru_6", 5),
-    fe::bind<&M::pinwheelStep>("Kazaguruma_Mawaru_7", 6), fe::bind<&M::pinwheelStep>("Kazaguruma_Mawaru_8", 7),
+    fe::bind<&M::pinwheelStep>("Kazaguruma_Mawaru_1", 0),
+    fe::bind<&M::pinwheelStep>("Kazaguruma_Mawaru_2", 1),
+    fe::bind<&M::pinwheelStep>("Kazaguruma_Mawaru_3", 2),
+    fe::bind<&M::pinwheelStep>("Kazaguruma_Mawaru_4", 3),
+    fe::bind<&M::pinwheelStep>("Kazaguruma_Mawaru_5", 4),
+    fe::bind<&M::pinwheelStep>("Kazaguruma_Mawaru_6", 5),
+    fe::bind<&M::pinwheelStep>("Kazaguruma_Mawaru_7", 6),
+    fe::bind<&M::pinwheelStep>("Kazaguruma_Mawaru_8", 7),
 };
 
 constinit const fe::Handler<MoveManager> MoveManager::kFireworkCalls[] = {
@@ -62,12 +66,9 @@ struct MoveManager::FireworkStep {
 
 // Row n is HANABI_n; one cycle lasts 8.9 s.
 const MoveManager::FireworkStep MoveManager::kFireworkSteps[] = {
-    {nullptr, &MoveManager::Hanabi1_Oto, 2.5},
-    {&MoveManager::PHanabi1_Go, &MoveManager::Hanabi2_Oto, 0.9},
-    {&MoveManager::PHanabi2_Go, nullptr, 0.8},
-    {&MoveManager::PHanabi3_Go, nullptr, 0.8},
-    {&MoveManager::PHanabi4_Go, nullptr, 0.9},
-    {&MoveManager::PHanabi5_Go, nullptr, 3.0},
+    {nullptr, &MoveManager::Hanabi1_Oto, 2.5}, {&MoveManager::PHanabi1_Go, &MoveManager::Hanabi2_Oto, 0.9},
+    {&MoveManager::PHanabi2_Go, nullptr, 0.8}, {&MoveManager::PHanabi3_Go, nullptr, 0.8},
+    {&MoveManager::PHanabi4_Go, nullptr, 0.9}, {&MoveManager::PHanabi5_Go, nullptr, 3.0},
 };
 
 // The scene gives at least 3 river frames, 5 pinwheels and 8 frames per

@@ -57,7 +57,8 @@ constexpr Hotspot enter(const char* handler, const char* view, const fe::SoundCl
 constexpr Hotspot unlessLadder(const char* handler, const char* view) {
   return {handler, K::UnlessLadder, view, nullptr, kNoTest, nullptr, nullptr};
 }
-constexpr Hotspot byFlagUnlessLadder(const char* handler, FlagTest solved, const char* solvedView, const char* view) {
+constexpr Hotspot byFlagUnlessLadder(const char* handler, FlagTest solved, const char* solvedView,
+                                     const char* view) {
   return {handler, K::ByFlagUnlessLadder, view, nullptr, solved, solvedView, nullptr};
 }
 constexpr Hotspot byFlag(const char* handler, FlagTest solved, const char* solvedView,
@@ -248,7 +249,8 @@ void MoveManager::describeHotspots(fe::ComponentType& t) {
   t.fields.push_back(FE_FIELD(MoveManager, Suraido_Oto));
 
   for (std::size_t row = 0; row < std::size(kHotspots); ++row)
-    t.handlers.push_back(fe::bind<&MoveManager::enterHotspot>(kHotspots[row].handler, static_cast<int32_t>(row)));
+    t.handlers.push_back(
+        fe::bind<&MoveManager::enterHotspot>(kHotspots[row].handler, static_cast<int32_t>(row)));
   t.handlers.push_back(FE_HANDLER(MoveManager, AAKagiana));
   t.handlers.push_back(FE_HANDLER(MoveManager, AAAALastpass));
   t.handlers.push_back(FE_HANDLER(MoveManager, AAEura2));

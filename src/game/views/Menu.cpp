@@ -63,7 +63,6 @@ void MoveManager::AAAAKouryaku_Close() {
   audioSource.playOneShot(Kami_Oto);
 }
 
-
 // The page buttons are hidden at the ends, but a press can still reach one
 // (before the next frame hides it, or from a bound button elsewhere): such a
 // press changes nothing, so no page outside 0..25 is ever read.
