@@ -236,9 +236,9 @@ class Component {
 
 // Schedules this component's method (one without a value) after delay:
 // FE_INVOKE(CLEAR_Display, 4.5).
-#define FE_INVOKE(method, delay)                                                                 \
-  ::fe::Component::invoke(*this, ::fe::detail::bindLambda(this, [](auto& self) { self.method(); }, #method), \
-                          (delay))
+#define FE_INVOKE(method, delay)  \
+  ::fe::Component::invoke(       \
+      *this, ::fe::detail::bindLambda(this, [](auto& self) { self.method(); }, #method), (delay))
 
 // All component types known to the loader, by name.
 class ComponentRegistry {
