@@ -20,10 +20,10 @@ class AmbientTest : public ::testing::Test {
  protected:
   // The scene start runs the river and pinwheels; where it has not (yet) done
   // so, start the loop here at the same moment, scene time 0.
-  void startUnlessRunning(const char* stepPrefix, void (MoveManager::*first)()) {
+  void startUnlessRunning(const char* stepPrefix, void (MoveManager::*loop)(int32_t)) {
     for (const fe::Engine::PendingCall& c : f.engine().pendingCalls())
       if (c.name && std::strncmp(c.name, stepPrefix, std::strlen(stepPrefix)) == 0) return;
-    (mm.*first)();
+    (mm.*loop)(0);
   }
   static int indexOf(const fe::Sprite* s, const std::vector<const fe::Sprite*>& set) {
     for (std::size_t i = 0; i < set.size(); ++i)
@@ -37,7 +37,7 @@ class AmbientTest : public ::testing::Test {
 
 TEST_F(AmbientTest, RiverCyclesItsThreeFramesEveryFifthFrame) {
   ASSERT_EQ(f.engine().frameCount(), 0);
-  startUnlessRunning("Kawa_", &MoveManager::Kawa_1);
+  startUnlessRunning("Kawa_", &MoveManager::riverStep);
   // 0.08 s is 4.8 frames, so each frame of the river stays for 5 frames.
   for (int frame = 0; frame < 120; ++frame) {
     const int expected = (frame / 5 + 1) % 3;  // 1, 2, 0, 1, 2, 0 ...
@@ -48,7 +48,7 @@ TEST_F(AmbientTest, RiverCyclesItsThreeFramesEveryFifthFrame) {
 
 TEST_F(AmbientTest, PinwheelsTurnInLockstepWithTheMiddleTwoOnTheOtherSet) {
   ASSERT_EQ(mm.Kazaguruma_Go.size(), 5u);
-  startUnlessRunning("Kazaguruma_Mawaru_", &MoveManager::Kazaguruma_Mawaru_1);
+  startUnlessRunning("Kazaguruma_Mawaru_", &MoveManager::pinwheelStep);
   const std::array<const std::vector<const fe::Sprite*>*, 5> sets = {
       &mm.KazagurumaL_Sp, &mm.KazagurumaL_Sp, &mm.KazagurumaR_Sp, &mm.KazagurumaR_Sp, &mm.KazagurumaL_Sp};
   // 0.1 s is exactly 6 frames.
@@ -79,7 +79,7 @@ TEST(FireworksTest, ShowEachBurstOnItsTimelineWhateverTheView) {
     const std::array<fe::ObjectRef, 5> shown = {m.PHanabi1_Go, m.PHanabi2_Go, m.PHanabi3_Go, m.PHanabi4_Go,
                                                 m.PHanabi5_Go};
     m.wallNo = view;
-    m.HANABI_0();
+    m.fireworkStep(0);
     // Two cycles: the second repeats the first.
     for (int frame = 0; frame <= frameAt(2 * kCycle); ++frame) {
       for (std::size_t n = 0; n < kBursts.size(); ++n) {
@@ -120,7 +120,7 @@ TEST(FireworksTest, SoundOnlyOnTheRoofAtTheMomentOfTheirStep) {
     };
     played.clear();
     m.wallNo = c.before;
-    m.HANABI_0();
+    m.fireworkStep(0);
     listen(0);
     for (int frame = 1; frame <= frameAt(kCycle) + 10; ++frame) {
       if (frame == 60) m.wallNo = c.after;
@@ -133,9 +133,9 @@ TEST(FireworksTest, SoundOnlyOnTheRoofAtTheMomentOfTheirStep) {
 
 TEST_F(AmbientTest, SecondFireworksStartRunsASecondCycleBesideTheFirst) {
   mm.wallNo = "YANE";
-  mm.HANABI_0();
+  mm.fireworkStep(0);
   f.frames(frameAt(1.0));
-  mm.HANABI_0();
+  mm.fireworkStep(0);
   f.game.audio.played.clear();
   // First cycle's burst 1 at 2.5 s, the second cycle's at 3.5 s.
   f.frames(frameAt(1.5));

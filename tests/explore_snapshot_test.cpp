@@ -4,6 +4,7 @@
 
 #include <random>
 #include <sstream>
+#include <string>
 
 #include "platform/Snapshot.h"
 #include "test_support.h"
@@ -108,6 +109,29 @@ TEST(Snapshot, RestoredGameRunsFrameForFrameAsTheOriginal) {
       ASSERT_TRUE(later.restore(original.engine(), &originalStore));
       EXPECT_EQ(Snapshot::capture(original.engine(), &originalStore), later);
     }
+  }
+}
+
+// A delayed step is a routine and the value it gets: a step restored in the
+// middle of a fade goes on from its own step, not from the routine's first.
+TEST(Snapshot, APendingStepGoesOnWithItsOwnValue) {
+  HeadlessGame original(std::make_unique<MemoryStore>(), testScenes());
+  original.engine().loadSceneNow("GameScene");
+  original.engine().runFrame();
+  callHandler(*original.engine().find("MoveManager").getComponent<Component>(), "AAAFADE_0");
+  for (int i = 0; i < 11; ++i) original.engine().runFrame();
+  bool midFade = false;
+  for (const auto& call : original.engine().pendingCalls())
+    midFade = midFade || std::string(call.name) == "FADE_6";
+  ASSERT_TRUE(midFade);
+  const Snapshot snap =
+      Snapshot::fromBytes(Snapshot::capture(original.engine(), &static_cast<MemoryStore&>(original.store())).toBytes());
+  HeadlessGame copy(std::make_unique<MemoryStore>(), testScenes());
+  ASSERT_TRUE(snap.restore(copy.engine(), &static_cast<MemoryStore&>(copy.store())));
+  for (int f = 0; f < 60; ++f) {
+    ASSERT_EQ(dump(copy), dump(original)) << "frame " << f;
+    original.engine().runFrame();
+    copy.engine().runFrame();
   }
 }
 

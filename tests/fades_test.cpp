@@ -86,8 +86,8 @@ TEST_F(FadeTest, EachFadeClimbsToItsDarkestPictureAndBackWhileHoldingTheBlocker)
     int Seen::*other;
   };
   const std::vector<Case> cases = {
-      {"first", [](MoveManager& m) { m.AAAFADE_0(); }, &Seen::first, &Seen::second},
-      {"second", [](MoveManager& m) { m.AAAFADE2_0(); }, &Seen::second, &Seen::first},
+      {"first", [](MoveManager& m) { fe::test::callHandler(m, "AAAFADE_0"); }, &Seen::first, &Seen::second},
+      {"second", [](MoveManager& m) { fe::test::callHandler(m, "AAAFADE2_0"); }, &Seen::second, &Seen::first},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,7 +131,7 @@ TEST_F(FadeTest, FirstFadeSwapsLinkedViewsAtItsDarkestStepAndTheSecondNeverDoes)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start.value_or("null"));
     mm.wallNo = c.start;
-    mm.AAAFADE_0();
+    fe::test::callHandler(mm, "AAAFADE_0");
     const std::vector<Seen> frames = record(60);
     EXPECT_EQ(mm.wallNo, c.afterOne);
     // The view changes exactly when the overlay is darkest.
@@ -141,12 +141,12 @@ TEST_F(FadeTest, FirstFadeSwapsLinkedViewsAtItsDarkestStepAndTheSecondNeverDoes)
       EXPECT_EQ(s.view, dark ? c.afterOne : c.start);
     }
     EXPECT_TRUE(dark);
-    mm.AAAFADE_0();
+    fe::test::callHandler(mm, "AAAFADE_0");
     runOut();
     EXPECT_EQ(mm.wallNo, c.afterTwo);
 
     mm.wallNo = c.start;
-    mm.AAAFADE2_0();
+    fe::test::callHandler(mm, "AAAFADE2_0");
     runOut();
     EXPECT_EQ(mm.wallNo, c.start);
     EXPECT_EQ(mm.NoBack2_In, 0);
@@ -155,9 +155,9 @@ TEST_F(FadeTest, FirstFadeSwapsLinkedViewsAtItsDarkestStepAndTheSecondNeverDoes)
 
 TEST_F(FadeTest, SecondStartOfTheSameFadeRunsBesideTheFirst) {
   mm.wallNo = "KOYA";
-  mm.AAAFADE_0();
+  fe::test::callHandler(mm, "AAAFADE_0");
   f.frames(3);
-  mm.AAAFADE_0();
+  fe::test::callHandler(mm, "AAAFADE_0");
   const std::vector<Seen> frames = record(60);  // from the second start on
 
   // Each applies its own swap, so the pair swaps there and back.
@@ -182,9 +182,9 @@ TEST_F(FadeTest, SecondStartOfTheSameFadeRunsBesideTheFirst) {
 
 TEST_F(FadeTest, BothFadesRunAtOnceOnTheirOwnOverlays) {
   mm.wallNo = "DAIZA";
-  mm.AAAFADE_0();
+  fe::test::callHandler(mm, "AAAFADE_0");
   std::vector<Seen> frames = record(4);
-  mm.AAAFADE2_0();
+  fe::test::callHandler(mm, "AAAFADE2_0");
   const std::vector<Seen> rest = record(70);
   frames.insert(frames.end(), rest.begin(), rest.end());
 

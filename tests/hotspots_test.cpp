@@ -286,7 +286,7 @@ TEST(Hotspots, HandlePassRestartsTheHandleOnlyWhileItsLockIsShut) {
     s.mm.t10open = c.t10open;
     s.mm.Handle_In = 3;
     s.mm.wallNo = "YATAI8";
-    s.mm.AAAHandlepass();
+    s.call("AAAHandlepass");
     EXPECT_EQ(s.mm.Handle_In, c.handleAfter);
   }
 }

@@ -323,17 +323,17 @@ TEST_F(InventoryTest, TappingASlotSelectsItOnlyWhenItShowsAnItem) {
 TEST_F(InventoryTest, SelectionTestsThePictureNotTheFlag) {
   frames(1);
   items().haveItem6 = 1;  // icon not redrawn yet
-  items().PushItem6sentaku();
+  fe::test::callHandler(items(), "PushItem6sentaku");
   EXPECT_EQ(items().item_Flame_Set, 0);
   frames(1);
-  items().PushItem6sentaku();
+  fe::test::callHandler(items(), "PushItem6sentaku");
   EXPECT_EQ(items().item_Flame_Set, 6);
 }
 
 TEST_F(InventoryTest, FrameStaysPutForASelectionOutOfRange) {
   items().haveItem7 = 1;
   frames(1);
-  items().PushItem7sentaku();
+  fe::test::callHandler(items(), "PushItem7sentaku");
   items().item_Flame_Set = 11;
   frames(1);
   EXPECT_EQ(frame(), (fe::Vec3{-72, -339, 0}));

@@ -129,19 +129,19 @@ TEST_F(Menu, PageButtonsStayWithinTheTwentySixPages) {
 TEST_F(Menu, PageIndexNeverLeavesTheBookWhateverThePresses) {
   mm().AAAAKouryaku_Open();
   for (int i = 0; i < 30; ++i) {
-    mm().AAAAKouryakuPage2();
+    fe::test::callHandler(mm(), "AAAAKouryakuPage2");
     ASSERT_LE(mm().KouryakuPage_In, 25);
   }
   EXPECT_EQ(pageShown(), 25);
   for (int i = 0; i < 30; ++i) {
-    mm().AAAAKouryakuPage1();
+    fe::test::callHandler(mm(), "AAAAKouryakuPage1");
     ASSERT_GE(mm().KouryakuPage_In, 0);
   }
   EXPECT_EQ(pageShown(), 0);
   // An index set from outside the book is not used to read a page.
   mm().KouryakuPage_In = 40;
-  mm().AAAAKouryakuPage1();
-  mm().AAAAKouryakuPage2();
+  fe::test::callHandler(mm(), "AAAAKouryakuPage1");
+  fe::test::callHandler(mm(), "AAAAKouryakuPage2");
   EXPECT_EQ(mm().KouryakuPage_In, 40);
   EXPECT_EQ(pageShown(), 0);
 }

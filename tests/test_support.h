@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "headless/Console.h"
@@ -16,6 +17,14 @@ namespace fe::test {
 inline std::shared_ptr<const SceneLibrary> testScenes() {
   static const std::shared_ptr<const SceneLibrary> scenes = HeadlessGame::readScenes(FE_TEST_DATA_DIR);
   return scenes;
+}
+
+// Calls a public handler of the component through its type's table, as a
+// button would; throws when the table has no handler of that name.
+inline void callHandler(Component& c, const std::string& name) {
+  const HandlerInfo* h = c.componentType().handler(name);
+  if (!h) throw std::runtime_error(std::string("no handler ") + name + " on " + c.componentType().name);
+  h->call(c);
 }
 
 struct GameFixture {

@@ -48,38 +48,12 @@ class ButtonPassManager : public fe::Component {
   std::vector<fe::ObjectRef> Tentou4_Go;
   const fe::SoundClip* fire = nullptr;
   const fe::SoundClip* Ya_oto = nullptr;
-  // The candle row: light candle n (ignored once the first lock is open or
-  // while an item is selected).
-  void Push_Candle_1();
-  void Push_Candle_2();
-  void Push_Candle_3();
-  void Push_Candle_4();
-  void Push_Candle_5();
-  void Push_Candle_6();
-  // The lamp rows: switch lamp n on or off.
-  void APush_Tentou1_1();
-  void APush_Tentou1_2();
-  void APush_Tentou1_3();
-  void APush_Tentou1_4();
-  void AAPush_Tentou3_1();
-  void AAPush_Tentou3_2();
-  void AAPush_Tentou3_3();
-  void AAPush_Tentou3_4();
-  void AAPush_Tentou3_5();
-  void AAPush_Tentou3_6();
-  void APush_Tentou4_1();
-  void APush_Tentou4_2();
-  void APush_Tentou4_3();
-  void APush_Tentou4_4();
-  void APush_Tentou4_5();
-  void APush_Tentou4_6();
-  void APush_Tentou4_7();
-  void APush_Tentou4_8();
-  // The targets: hit target n, only with the bow set selected in slot 8.
-  void AAPush_Tentou2_1();
-  void AAPush_Tentou2_2();
-  void AAPush_Tentou2_3();
-  void AAPush_Tentou2_4();
+  // The candle row (Push_Candle_1 ... Push_Candle_6): light candle n (ignored
+  // once the first lock is open or while an item is selected).
+  // The lamp rows (APush_Tentou1_1 ... APush_Tentou4_8): switch lamp n on or
+  // off.
+  // The targets (AAPush_Tentou2_1 ... AAPush_Tentou2_4): hit target n, only
+  // with the bow set selected in slot 8.
   // Return the candle row or the targets to rest and clear the counter.
   void Candle_Miss();
   void Tentou2_Miss();
@@ -87,8 +61,10 @@ class ButtonPassManager : public fe::Component {
  private:
   struct LampRow;
   static const LampRow& lampRow(int row);
-  void toggleLamp(int row, int32_t lamp);
+  // The handlers' values say the row and the lamp.
+  void toggleLamp(int32_t rowLamp);
   void Candle_Change(int32_t candleNo);
+  void hitTarget(int32_t tentou2No);
   void Tentou2_Change(int32_t tentou2No);
 
  public:
@@ -103,32 +79,14 @@ class ButtonPassManager : public fe::Component {
   std::vector<const fe::Sprite*> Change3_Sp;
   std::vector<const fe::Sprite*> Change4_Sp;
   std::vector<const fe::Sprite*> Change5_Sp;
-  // Step dial n of panel N to its next symbol.
-  void Push_Change1_1();
-  void Push_Change1_2();
-  void Push_Change1_3();
-  void Push_Change1_4();
-  void Push_Change2_1();
-  void Push_Change2_2();
-  void Push_Change2_3();
-  void Push_Change2_4();
-  void Push_Change3_1();
-  void Push_Change3_2();
-  void Push_Change3_3();
-  void Push_Change3_4();
-  void Push_Change4_1();
-  void Push_Change4_2();
-  void Push_Change4_3();
-  void Push_Change4_4();
-  void Push_Change5_1();
-  void Push_Change5_2();
-  void Push_Change5_3();
-  void Push_Change5_4();
+  // Push_Change1_1 ... Push_Change5_4: step dial n of panel N to its next
+  // symbol.
 
  private:
   struct SymbolPanel;
   static const SymbolPanel& symbolPanel(int panel);
-  void turnSymbolDial(int panel, int32_t dial);
+  // The handlers' values say the panel and the dial.
+  void turnSymbolDial(int32_t panelDial);
 
  public:
   // ---- keypads, colour dials, button pads ----
@@ -154,46 +112,15 @@ class ButtonPassManager : public fe::Component {
   std::vector<const fe::Sprite*> Button1_Sp;
   std::vector<const fe::Sprite*> Button2_Sp;
   std::vector<const fe::Sprite*> Button3_Sp;
-  // Keypads: light key n for a moment and move the counter by the key's
-  // transitions (the counter moves even while the pad is frozen).
-  void APush_Tika1_1();
-  void APush_Tika1_2();
-  void APush_Tika1_3();
-  void APush_Tika2_1();
-  void APush_Tika2_2();
-  void Push_Tika3_1();
-  void Push_Tika3_2();
-  void Push_Tika3_3();
-  void Push_Tika3_4();
-  void Push_Tika3_5();
-  void Push_Tika3_6();
-  void Push_Tika4_1();
-  void Push_Tika4_2();
-  void Push_Tika4_3();
-  void Push_Tika4_4();
-  void Push_Tika4_5();
-  void Push_Tika4_6();
-  // Colour dials: step dial n to its next colour and test both targets.
-  void APush_Iroiro1_1();
-  void APush_Iroiro1_2();
-  void APush_Iroiro2_1();
-  void APush_Iroiro2_2();
-  void AAPush_Iroiro3_1();
-  void AAPush_Iroiro3_2();
+  // Keypads (APush_Tika1_1 ... Push_Tika4_6, key n of pad N): light the key for
+  // a moment and move the counter by the key's transitions (the counter moves
+  // even while the pad is frozen).
+  // Colour dials (APush_Iroiro1_1 ... AAPush_Iroiro3_2): step dial n to its
+  // next colour and test both targets.
   // Puts both dials of the second colour panel back on their first colour.
   void Iroiro2_Miss();
-  // Button pads: show key n for a moment and move the counter; a press while
-  // a key is still shown is ignored.
-  void Button1_1();
-  void ButtonPass1_2();
-  void AButtonPass2_1();
-  void AButtonPass2_2();
-  void AButtonPass2_3();
-  void AButtonPass2_4();
-  void ButtonPass3_1();
-  void ButtonPass3_2();
-  void ButtonPass3_3();
-  void ButtonPass3_4();
+  // Button pads (Button1_1 ... ButtonPass3_4): show key n for a moment and move
+  // the counter; a press while a key is still shown is ignored.
 
  private:
   struct Keypad;
@@ -202,22 +129,22 @@ class ButtonPassManager : public fe::Component {
   static const Keypad& keypad(int pad);
   static const ColourPanel& colourPanel(int panel);
   static const ButtonPad& buttonPad(int pad);
-  void pressKeypadKey(int pad, int32_t key);
-  void TIKA1_MODORU();
-  void TIKA2_MODORU();
-  void TIKA3_MODORU();
-  void TIKA4_MODORU();
-  void darkenKeys(int pad);
-  void turnColourDial(int panel, int dial);
-  void pressButtonPad(int pad, int key);
-  void Button1_MODORU();
-  void Button2_MODORU();
-  void ButtonPass3_MODORU();
-  void restPad(int pad);
+  // The spring-backs: TIKA1_MODORU ... TIKA4_MODORU darken keypad n, and
+  // Button1_MODORU, Button2_MODORU, ButtonPass3_MODORU rest button pad n.
+  static const fe::Handler<ButtonPassManager> kDarkenCalls[];
+  static const fe::Handler<ButtonPassManager> kRestCalls[];
+  // The handlers' values say the panel and the key or dial.
+  void pressKeypadKey(int32_t padKey);
+  void darkenKeys(int32_t pad);
+  void turnColourDial(int32_t panelDial);
+  void pressButtonPad(int32_t padKey);
+  void restPad(int32_t pad);
 
  public:
   static void describeCounter(fe::ComponentType& t);
   static void describeCandles(fe::ComponentType& t);
+  static void describeLamps(fe::ComponentType& t);
+  static void describeTargets(fe::ComponentType& t);
   static void describeDials(fe::ComponentType& t);
   static void describePads(fe::ComponentType& t);
 };

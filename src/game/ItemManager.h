@@ -144,55 +144,18 @@ class ItemManager : public fe::Component {
   std::vector<fe::ObjectRef> Item_Kesi = std::vector<fe::ObjectRef>(10);  // spent mark of slot k at k-1
   fe::ObjectRef Item_Flame;
   const fe::SoundClip* ItemGet = nullptr;
-  // Take one item: a held item stays held and the call does nothing.
-  void Push_Item1Get();
-  void Push_Item2Get();
-  void Push_Item3Get();
-  void Push_Item4Get();
-  void Push_Item5Get();
-  void Push_Item6Get();
-  void Push_Item7Get();
-  void Push_Item8Get();
-  void Push_Item9Get();
-  void Push_Item10Get();
-  void Push_Item11Get();
-  void Push_Item12Get();
-  void Push_Item13Get();
-  void Push_Item14Get();
-  void Push_Item15Get();
-  void Push_Item16Get();
-  void Push_Item17Get();
-  void Push_Item18aGet();
-  void Push_Item18bGet();
-  void Push_Item19Get();
-  void Push_Item20Get();
-  void Push_Item21Get();
-  void Push_Item22Get();
-  void Push_Item23Get();
-  void Push_Item24Get();
-  void Push_Item25Get();
-  void Push_Item26Get();
-  void Push_Item27Get();
-  void Push_Item28Get();
-  void Push_Item29Get();
-  void Push_Item30Get();
-  // Select slot k when its icon shows a stage picture; always redraws the frame.
-  void PushItem1sentaku();
-  void PushItem2sentaku();
-  void PushItem3sentaku();
-  void PushItem4sentaku();
-  void PushItem5sentaku();
-  void PushItem6sentaku();
-  void PushItem7sentaku();
-  void PushItem8sentaku();
-  void PushItem9sentaku();
-  void PushItem10sentaku();
+  // Push_Item1Get ... Push_Item30Get (with 18a and 18b): take one item; a held
+  // item stays held and the call does nothing. PushItem1sentaku ...
+  // PushItem10sentaku: select slot k when its icon shows a stage picture;
+  // always redraws the frame.
   // Places Item_Flame for item_Flame_Set; a value outside 0..10 leaves it.
   void Flame_Display();
 
  private:
-  void pickUp(int row);
-  void selectSlot(int slot);
+  // The pickup row of item n (not 18a or 18b, which are rows 17 and 18).
+  static constexpr int32_t pickupRow(int32_t item) { return item <= 17 ? item - 1 : item; }
+  void pickUp(int32_t row);
+  void selectSlot(int32_t slot);
   // Remembers what the per-frame rules read (see RuleInputs).
   void rememberRuleInputs();
   std::unique_ptr<RuleInputs> ruleInputs_ = std::make_unique<RuleInputs>();
@@ -294,11 +257,11 @@ class ItemManager : public fe::Component {
   // Pictures of the machines' return tray, the set spots and the coin sockets.
   fe::ObjectRef Gatya_Out_Go1;
   fe::ObjectRef Gatya_Out_Go2;
-  std::vector<fe::ObjectRef> Set_Go;                          // 6
-  std::vector<fe::ObjectRef> Coin_Go;                         // 3
-  std::vector<const fe::Sprite*> Coin_Sp1;                    // 4, entry v shows content v
-  std::vector<const fe::Sprite*> Coin_Sp2;                    // 4
-  std::vector<const fe::Sprite*> Coin_Sp3;                    // 4
+  std::vector<fe::ObjectRef> Set_Go;        // 6
+  std::vector<fe::ObjectRef> Coin_Go;       // 3
+  std::vector<const fe::Sprite*> Coin_Sp1;  // 4, entry v shows content v
+  std::vector<const fe::Sprite*> Coin_Sp2;  // 4
+  std::vector<const fe::Sprite*> Coin_Sp3;  // 4
 
  private:
   void rememberWorldRules(RuleInputs& in, const MoveManager* moves);
@@ -312,25 +275,18 @@ class ItemManager : public fe::Component {
   // ---- item use ----
   // Hotspot handlers: each does its step once when the right slot (and, for
   // most, the right stage's item) is selected; otherwise nothing happens.
+  // ATumami_ari, ANezi_ari, AFire_ari, AFire2_ari, AHandol_ari, ATubo_ari,
+  // ANeko_ari, ARenti_ari, ANezi2_ari and AKey3_ari are rows of one table
+  // (items/ItemUse.cpp).
   void AYumi_ari();
   void ASentan_ari();
   void AKugi_ari();
   void ATatami_ari();
   void ATineri_ari();
-  void ATumami_ari();
-  void ANezi_ari();
-  void AFire_ari();
-  void AFire2_ari();
-  void AHandol_ari();
-  void ATubo_ari();
-  void ANeko_ari();
-  void ARenti_ari();
-  void ANezi2_ari();
   void AHutaura_ari();
   void AKumi_ari();
   void AKey_ari();
   void AKey2_ari();
-  void AKey3_ari();
   void AOrb_ari();
   std::vector<fe::ObjectRef> Yumi_Go;
   fe::ObjectRef Tama2Sabu_Go;
@@ -350,6 +306,7 @@ class ItemManager : public fe::Component {
   void clearSelection();
 
  private:
+  void useSimple(int32_t row);
   void YUMI_1();
   void YUMI_2();
   void YUMI_3();
@@ -378,17 +335,9 @@ class ItemManager : public fe::Component {
   void Gatya2_coin();
   void Gatya2_on_1();
   void Gatya2_on_2();
-  // Coin sockets 1-3; frozen once MoveManager's t8open is set.
-  void Push_Coin_1();
-  void Push_Coin_2();
-  void Push_Coin_3();
-  // Set spots 1-6 and their reset.
-  void ASet_1();
-  void ASet_2();
-  void ASet_3();
-  void ASet_4();
-  void ASet_5();
-  void ASet_6();
+  // Coin sockets 1-3 (Push_Coin_1 ... Push_Coin_3) are frozen once
+  // MoveManager's t8open is set. Set spots 1-6 (ASet_1 ... ASet_6) and their
+  // reset:
   void ASet_Miss();
   // Pedestal: stand the cat or the bucket on it, or take one down again.
   void ADaiza();

@@ -105,111 +105,15 @@ class MoveManager : public fe::Component {
   int32_t Back2_In = 0;
   // Clears the puzzle counter, then leads to the parent view of wallNo.
   void PushButtonBack();
-  // The arrows only show the current view again.
-  void PushButtonRight();
-  void PushButtonLeft();
+  // The arrows (PushButtonRight, PushButtonLeft) are bound to Display: they
+  // only show the current view again.
   void AAABack2();
 
   // ---- hotspots ----
   // Tap areas that lead from view to view. Each reads its flags, sets wallNo
   // (when it leads anywhere), plays at most one sound and calls Display last.
   // Flag tests are exact: a condition on 1 (or 0) holds for that value only.
-
-  // Plain: always lead to their view.
-  void AYatai1();
-  void AYatai2();
-  void AYatai3();
-  void AYatai4();
-  void AYo1();
-  void AYo2();
-  void AYo3();
-  void AGatya();
-  void AKawa();
-  void AWatapassup();
-  void AHeya();
-  void AADesk();
-  void AADeskup();
-  void AAYunomi();
-  void AAEuraup();
-  void AAEopen();
-  void AAKokesiup();
-  void AANidan();
-  void AAMigi();
-  void AANakatourounaka();
-  void AANakatouroupassup();
-  void AAAYatai5();
-  void AAAYatai6();
-  void AAAYatai7();
-  void AAAYatai8();
-  void AAADango();
-  void AAADango1();
-  void AAADango2();
-  void AAADango3();
-  void AAADango4();
-  void AAAHimohako();
-  void AAAHimohakoup();
-  void AAAHimohakoopen();
-  void AAAMato();
-  void AAAMiage();
-  void AAAOrbhako();
-  void AAAOrbhakoopen();
-  void AAAKawaup();
-  void AAADaiza();
-  void AAAKeidai2();
-  void AAATubo();
-  void AAATuboup();
-  void AAAAMonhiki();
-  void AAAANeko1();
-  void AAAANeko2();
-  void AAAAYunomiura();
-  void AAAAYunomiura2();
-  void AAAAKazaguruma();
-  void AAAARenti();
-  void AAAARentiopen();
-  void AAAAOmikuzi();
-  void AAAAAIsu();
-  void AAAAAIsu2();
-  void AAAAAIsuup();
-  // Lead to their view with a sound.
-  void AOmotyaopen();
-  void ATatamiopen2();
-  void ATatamiopen3();
-  void ATatamiopen4();
-  void AAEura();
-  // Lead nowhere once the ladder is down (hasigo_In not 0); still redraw.
-  void AOmen();
-  void AWata();
-  void AYo();
-  void ADriva();
-  void ATourou();
-  void AOmotya();
-  void ATatami();
-  void AAWagasi1();
-  void AAWagasi2();
-  void AAYokopass();
-  void AAE();
-  void AAKokesi();
-  void AANakatourou();
-  // Do nothing at all once the ladder is down; otherwise the solved view when
-  // the flag is 1.
-  void AWatapass();
-  void AATourounezi();
-  void AAPanelpass();
-  // The solved view (with its sound, if any) when the flag is 1.
-  void ADrivaup();
-  void AAYokopassup();
-  void AAWagasipass();
-  void AANidansita();
-  void AANidanue();
-  void AANakatouroupass();
-  void AAAMatopass();
-  void AAAHandlepass();  // also sets Handle_In to 0 on the unsolved branch
-  void AAAAAIsupass();
-  // Lead to their view only while a condition holds.
-  void ADrivaopen2();
-  void ATatamiopen1();
-  void AAAAYane();
-  void AAAALastpassopen();
+  // All but the three below are rows of one table (views/Hotspots.cpp).
   // With the key: the fade that enters the room; otherwise the keyhole.
   void AAKagiana();
   // Once the last lock is open: the ending; otherwise the last code panel.
@@ -222,84 +126,41 @@ class MoveManager : public fe::Component {
   const fe::SoundClip* Husuma_Oto = nullptr;
   const fe::SoundClip* Suraido_Oto = nullptr;
 
+ private:
+  void enterHotspot(int32_t row);
+
+ public:
   // ---- fades ----
-  // Each starts its 27-step fade at once and returns; NoBack2_In is 1 from the
-  // start to the last step. The first fade swaps the linked views at its darkest
-  // step, the second only redraws the current view there. A second start while
-  // a fade runs is not refused: both run on the same overlay.
-  void AAAFADE_0();
-  void AAAFADE2_0();
+  // AAAFADE_0 and AAAFADE2_0 each start their 27-step fade at once and return;
+  // NoBack2_In is 1 from the start to the last step. The first fade swaps the
+  // linked views at its darkest step, the second only redraws the current view
+  // there. A second start while a fade runs is not refused: both run on the
+  // same overlay.
   fe::ObjectRef Fade_Go;
   fe::ObjectRef Fade2_Go;
   std::vector<const fe::Sprite*> Fade_Sp = std::vector<const fe::Sprite*>(14);
   std::vector<const fe::Sprite*> Fade2_Sp = std::vector<const fe::Sprite*>(14);
+  static constexpr int32_t kFadeSteps = 27;
 
  private:
+  // The rows of kFadeCalls where the fades start.
+  static constexpr int32_t kFirstFade = 0;
+  static constexpr int32_t kSecondFade = kFadeSteps;
   struct FadeChain;
-  static const FadeChain kFirstFade;
-  static const FadeChain kSecondFade;
-  void fadeStep(const FadeChain& chain, int step);
-  void FADE_1();
-  void FADE_2();
-  void FADE_3();
-  void FADE_4();
-  void FADE_5();
-  void FADE_6();
-  void FADE_7();
-  void FADE_8();
-  void FADE_9();
-  void FADE_10();
-  void FADE_11();
-  void FADE_12();
-  void FADE_13();
-  void FADE_14();
-  void FADE_15();
-  void FADE_16();
-  void FADE_17();
-  void FADE_18();
-  void FADE_19();
-  void FADE_20();
-  void FADE_21();
-  void FADE_22();
-  void FADE_23();
-  void FADE_24();
-  void FADE_25();
-  void FADE_26();
-  void FADE2_1();
-  void FADE2_2();
-  void FADE2_3();
-  void FADE2_4();
-  void FADE2_5();
-  void FADE2_6();
-  void FADE2_7();
-  void FADE2_8();
-  void FADE2_9();
-  void FADE2_10();
-  void FADE2_11();
-  void FADE2_12();
-  void FADE2_13();
-  void FADE2_14();
-  void FADE2_15();
-  void FADE2_16();
-  void FADE2_17();
-  void FADE2_18();
-  void FADE2_19();
-  void FADE2_20();
-  void FADE2_21();
-  void FADE2_22();
-  void FADE2_23();
-  void FADE2_24();
-  void FADE2_25();
-  void FADE2_26();
+  static const FadeChain kFadeChains[2];
+  // Both fades' steps (AAAFADE_0, FADE_1 ... FADE2_26); row n runs fadeStep(n).
+  static const fe::Handler<MoveManager> kFadeCalls[2 * kFadeSteps];
+  void fadeStep(int32_t call);
 
  public:
   // ---- ambient loops ----
   // Endless loops, started once per scene (a second start runs a second loop
   // beside the first): the river, the five pinwheels and the fireworks, whose
-  // sounds play only on "YANE".
-  void Kawa_1();
-  void Kazaguruma_Mawaru_1();
-  void HANABI_0();
+  // sounds play only on "YANE". Each runs step n of its loop and schedules the
+  // next; step 0 (Kawa_1, Kazaguruma_Mawaru_1, HANABI_0) starts the loop.
+  void riverStep(int32_t step);
+  void pinwheelStep(int32_t step);
+  void fireworkStep(int32_t step);
   fe::ObjectRef Kawa_Go;
   std::vector<const fe::Sprite*> Kawa_Sp = std::vector<const fe::Sprite*>(3);
   std::vector<fe::ObjectRef> Kazaguruma_Go = std::vector<fe::ObjectRef>(5);
@@ -314,63 +175,31 @@ class MoveManager : public fe::Component {
   const fe::SoundClip* Hanabi2_Oto = nullptr;
 
  private:
-  struct RiverStep;
-  struct PinwheelStep;
   struct FireworkStep;
-  static const RiverStep kRiverSteps[];
-  static const PinwheelStep kPinwheelSteps[];
   static const FireworkStep kFireworkSteps[];
-  void riverStep(int step);
-  void pinwheelStep(int step);
-  void fireworkStep(int step);
-  void fireworkFade(int burst);
-  void Kawa_2();
-  void Kawa_3();
-  void Kazaguruma_Mawaru_2();
-  void Kazaguruma_Mawaru_3();
-  void Kazaguruma_Mawaru_4();
-  void Kazaguruma_Mawaru_5();
-  void Kazaguruma_Mawaru_6();
-  void Kazaguruma_Mawaru_7();
-  void Kazaguruma_Mawaru_8();
-  void HANABI_1();
-  void HANABI_2();
-  void HANABI_3();
-  void HANABI_4();
-  void HANABI_5();
-  void HANABIKIE_1();
-  void HANABIKIE_2();
-  void HANABIKIE_3();
-  void HANABIKIE_4();
-  void HANABIKIE_5();
+  // The loops' steps: row n runs its routine with n (the burst fades with
+  // the burst's number).
+  static const fe::Handler<MoveManager> kRiverCalls[];      // Kawa_1 ... Kawa_3
+  static const fe::Handler<MoveManager> kPinwheelCalls[];   // Kazaguruma_Mawaru_1 ... _8
+  static const fe::Handler<MoveManager> kFireworkCalls[];   // HANABI_0 ... HANABI_5
+  static const fe::Handler<MoveManager> kBurstFadeCalls[];  // HANABIKIE_1 ... HANABIKIE_5
+  void fireworkFade(int32_t burst);
 
  public:
   // ---- unlock checks ----
+  // AButton_Pass_Open1 ... AButton_Pass_Open13: each check opens its lock once
+  // its conditions hold (the counter at the panel's final value, the lock
+  // closed, sometimes more); otherwise it does nothing at all. Opening sets the
+  // lock's flag and clears the counter.
  private:
   struct UnlockCheck;
-  static const UnlockCheck& unlockCheck(int number);
-  void tryUnlock(int number);
+  static const UnlockCheck& unlockCheck(int32_t number);
+  void tryUnlock(int32_t number);
   void T9OPEN();
   void T11OPEN_1();
   void T11OPEN_2();
 
  public:
-  // Each check opens its lock once its conditions hold (the counter at the
-  // panel's final value, the lock closed, sometimes more); otherwise it does
-  // nothing at all. Opening sets the lock's flag and clears the counter.
-  void AButton_Pass_Open1();
-  void AButton_Pass_Open2();
-  void AButton_Pass_Open3();
-  void AButton_Pass_Open4();
-  void AButton_Pass_Open5();
-  void AButton_Pass_Open6();
-  void AButton_Pass_Open7();
-  void AButton_Pass_Open8();
-  void AButton_Pass_Open9();
-  void AButton_Pass_Open10();
-  void AButton_Pass_Open11();
-  void AButton_Pass_Open12();
-  void AButton_Pass_Open13();
   const fe::SoundClip* unlock = nullptr;
   const fe::SoundClip* lastunlock = nullptr;
 
@@ -389,42 +218,26 @@ class MoveManager : public fe::Component {
   const fe::SoundClip* book_Oto = nullptr;
   // Lowers the ladder once the cat sits on the pedestal: two fades around it.
   void AAAHasigoOrosi();
-  // One handle turn: eight frames 0.06 s apart, then the puzzle step and the
-  // handle lock's check.
-  void AAAHandle_R();
-  void AAAHandle_L();
   // Slides the door open over five frames; it stays open.
   void AButton_Move();
-  // Book pages: forward wraps from the last page to the first, backward from
-  // the first page goes to the second.
-  void AAPush_Book1_1();
-  void AAPush_Book1_2();
+  // Handle turns (AAAHandle_R, AAAHandle_L): eight frames 0.06 s apart, then
+  // the puzzle step and the handle lock's check. Book pages (AAPush_Book1_1
+  // forward, AAPush_Book1_2 backward): forward wraps from the last page to the
+  // first, backward from the first page goes to the second.
 
  private:
+  static constexpr int32_t kHandleSteps = 8;
+  static constexpr int32_t kDoorFrames = 5;
+  // The handle's steps (AAAHandle_R, HANDLE_R1 ... AAAHandle_L ... HANDLE_L7);
+  // row n runs handleStep(n).
+  static const fe::Handler<MoveManager> kHandleCalls[2 * kHandleSteps];
+  // The door's steps MOVE_1 ... MOVE_5; row n runs doorFrame(n + 1).
+  static const fe::Handler<MoveManager> kDoorCalls[kDoorFrames];
   void HASIGO_1();
   void HASIGO_2();
-  void HANDLE_R1();
-  void HANDLE_R2();
-  void HANDLE_R3();
-  void HANDLE_R4();
-  void HANDLE_R5();
-  void HANDLE_R6();
-  void HANDLE_R7();
-  void HANDLE_L1();
-  void HANDLE_L2();
-  void HANDLE_L3();
-  void HANDLE_L4();
-  void HANDLE_L5();
-  void HANDLE_L6();
-  void HANDLE_L7();
-  void MOVE_1();
-  void MOVE_2();
-  void MOVE_3();
-  void MOVE_4();
-  void MOVE_5();
-  void handleStep(int turn, int step);
-  void doorFrame(int frame);
-  void turnBook(bool forward);
+  void handleStep(int32_t call);
+  void doorFrame(int32_t frame);
+  void turnBook(int32_t forward);
 
  public:
   // ---- ending ----
@@ -471,9 +284,8 @@ class MoveManager : public fe::Component {
   void AAAAKouryaku_Miru();
   void AAAAKouryaku_Open();
   void AAAAKouryaku_Close();
-  // Previous and next page; a press that would leave pages 0..25 does nothing.
-  void AAAAKouryakuPage1();
-  void AAAAKouryakuPage2();
+  // AAAAKouryakuPage1 and AAAAKouryakuPage2: previous and next page; a press
+  // that would leave pages 0..25 does nothing.
 
  private:
   void KOURYAKU();

@@ -47,8 +47,8 @@ AdService& Component::ads() const { return *engine().services().ads; }
 void Component::loadScene(std::string_view sceneName) const { engine().loadScene(sceneName); }
 void Component::keepAcrossLoads() const { engine().keepAcrossLoads(gameObject()); }
 
-void Component::scheduleCall(void (Component::*method)(), double delaySeconds, const char* name) {
-  engine().schedule(*this, method, delaySeconds, name);
+void Component::scheduleCall(const HandlerInfo& step, double delaySeconds) {
+  engine().schedule(*this, step, delaySeconds);
 }
 
 void ComponentRegistry::add(const ComponentType& type) { types_.push_back(&type); }

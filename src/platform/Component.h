@@ -1,9 +1,10 @@
 // Components, their field and handler tables, and delayed calls.
 //
 // Every component type declares once, in its .cpp, a ComponentType: its scene
-// fields (name, kind, minimum array length) and its public handlers (name to
-// member function). The scene loader, the console and the validation read these
-// tables; nothing else binds names to code.
+// fields (name, kind, minimum array length) and its public handlers (name to a
+// routine and the value it gets). The scene loader, the console and the
+// validation read these tables; nothing else binds names to code. Delayed steps
+// are rows of the same form kept by their component, outside the table.
 #pragma once
 
 #include <cstdint>
@@ -84,15 +85,72 @@ struct FieldInfo {
   const char* linkType = nullptr;
 };
 
+// A name bound to one routine of a component and the value the routine gets:
+// a public handler (the type's handler table: buttons, the console's call) or
+// a delayed step (reached only by a delayed call). A family of handlers or
+// steps is one routine and one table of these rows.
 struct HandlerInfo {
   const char* name;
-  void (*call)(Component&);
+  void (*routine)(Component&, int32_t);
+  int32_t argument;
+
+  void call(Component& target) const { routine(target, argument); }
 };
+
+// A row whose routine belongs to component type C: a delayed call accepts only
+// rows of the scheduling component's own type.
+template <class C>
+struct Handler : HandlerInfo {};
+
+namespace detail {
+template <class R>
+struct RoutineOf;
+template <class C>
+struct RoutineOf<void (C::*)()> {
+  using Class = C;
+};
+template <class C>
+struct RoutineOf<void (C::*)(int32_t)> {
+  using Class = C;
+};
+
+template <auto Routine>
+void callRoutine(Component& target, int32_t argument) {
+  using C = typename RoutineOf<decltype(Routine)>::Class;
+  if constexpr (std::is_invocable_v<decltype(Routine), C&, int32_t>) {
+    (static_cast<C&>(target).*Routine)(argument);
+  } else {
+    (void)argument;
+    (static_cast<C&>(target).*Routine)();
+  }
+}
+}  // namespace detail
+
+// Binds `name` to Routine, a member `void ()` or `void (int32_t)` of a
+// component type, with the value the routine gets. The type must not sit in an
+// anonymous namespace (GCC merges such instantiations across files): there,
+// use FE_HANDLER.
+template <auto Routine>
+constexpr Handler<typename detail::RoutineOf<decltype(Routine)>::Class> bind(const char* name,
+                                                                            int32_t argument = 0) {
+  using C = typename detail::RoutineOf<decltype(Routine)>::Class;
+  static_assert(std::is_base_of_v<Component, C>);
+  return Handler<C>{{name, &detail::callRoutine<Routine>, argument}};
+}
+
+namespace detail {
+// A row that runs `run` (a lambda without captures) on a C.
+template <class C, class Run>
+constexpr Handler<C> bindLambda(const C*, Run, const char* name) {
+  return Handler<C>{{name, [](Component& target, int32_t) { Run{}(static_cast<C&>(target)); }, 0}};
+}
+}  // namespace detail
 
 struct ComponentType {
   const char* name;
   std::unique_ptr<Component> (*create)();
   std::vector<FieldInfo> fields;
+  // The public handlers: what buttons and the console's call reach.
   std::vector<HandlerInfo> handlers;
 
   const FieldInfo* field(std::string_view fieldName) const;
@@ -140,8 +198,9 @@ constexpr bool requiredByDefault() {
         [](::fe::Component& c) -> void* { return &static_cast<Cls&>(c).member; }, INT32_MIN, INT32_MAX, \
         (object), (type)                                                                                \
   }
+// A handler without a value: the method of that name.
 #define FE_HANDLER(Cls, method) \
-  ::fe::HandlerInfo { #method, [](::fe::Component& c) { static_cast<Cls&>(c).method(); } }
+  ::fe::detail::bindLambda(static_cast<const Cls*>(nullptr), [](Cls& self) { self.method(); }, #method)
 
 // Plays clips on the owning object's sound player.
 class AudioSource {
@@ -177,15 +236,6 @@ class Component {
   GameObject& gameObject() const { return *object_; }
   Engine& engine() const { return gameObject().engine(); }
 
-  // Runs one of this component's own methods once after delaySeconds of game
-  // time. Nothing cancels it; it dies with the component. The name is kept for
-  // tracing only.
-  template <class C>
-  void invoke(void (C::*method)(), double delaySeconds, const char* name) {
-    static_assert(std::is_base_of_v<Component, C>);
-    scheduleCall(static_cast<void (Component::*)()>(method), delaySeconds, name);
-  }
-
  protected:
   ObjectRef find(std::string_view objectName) const;
   AudioSource soundPlayer() const;
@@ -195,15 +245,26 @@ class Component {
   void loadScene(std::string_view sceneName) const;
   void keepAcrossLoads() const;
 
+  // Runs `step` on `self` once after delaySeconds of game time. Nothing
+  // cancels it; it dies with the component. Called with *this: the step must
+  // be a row of the caller's own type, or the call does not compile.
+  template <class C>
+  static void invoke(C& self, const Handler<C>& step, double delaySeconds) {
+    static_assert(std::is_base_of_v<Component, C>);
+    static_cast<Component&>(self).scheduleCall(step, delaySeconds);
+  }
+
  private:
   friend class Engine;
-  void scheduleCall(void (Component::*method)(), double delaySeconds, const char* name);
+  void scheduleCall(const HandlerInfo& step, double delaySeconds);
   GameObject* object_ = nullptr;
 };
 
-// Schedules this->method after delay: FE_INVOKE(FADE_2, 0.1).
-#define FE_INVOKE(method, delay) \
-  this->invoke(&std::remove_pointer_t<decltype(this)>::method, (delay), #method)
+// Schedules this component's method (one without a value) after delay:
+// FE_INVOKE(CLEAR_Display, 4.5).
+#define FE_INVOKE(method, delay)  \
+  ::fe::Component::invoke(       \
+      *this, ::fe::detail::bindLambda(this, [](auto& self) { self.method(); }, #method), (delay))
 
 // All component types known to the loader, by name.
 class ComponentRegistry {

@@ -178,9 +178,9 @@ void Engine::applySceneLoad(const SceneData& data) {
     for (const auto& c : objects_[i]->components_) c->Start();
 }
 
-void Engine::schedule(Component& target, void (Component::*method)(), double delay,
-                      const char* name) {
-  pending_.push_back({&target, target.gameObject().ref(), method, time() + delay, nextSequence_++, name});
+void Engine::schedule(Component& target, const HandlerInfo& step, double delay) {
+  pending_.push_back(
+      {&target, target.gameObject().ref(), step.routine, step.argument, time() + delay, nextSequence_++, step.name});
 }
 
 void Engine::runDueCalls() {
@@ -194,7 +194,7 @@ void Engine::runDueCalls() {
     return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
   });
   for (const PendingCall& c : dueScratch_)
-    if (c.owner) (c.target->*c.method)();
+    if (c.owner) c.routine(*c.target, c.argument);
 }
 
 void Engine::runFrame() {

@@ -93,7 +93,8 @@ class Engine {
   struct PendingCall {
     Component* target;
     ObjectRef owner;
-    void (Component::*method)();
+    void (*routine)(Component&, int32_t);
+    int32_t argument;
     double due;
     uint64_t sequence;
     const char* name;
@@ -110,7 +111,7 @@ class Engine {
  private:
   friend class Component;
   friend class Snapshot;
-  void schedule(Component& target, void (Component::*method)(), double delay, const char* name);
+  void schedule(Component& target, const HandlerInfo& step, double delay);
   void applySceneLoad(const SceneData& data);
   void destroyObject(std::size_t index);
   void runDueCalls();

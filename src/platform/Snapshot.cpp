@@ -191,7 +191,8 @@ Snapshot Snapshot::capture(const Engine& engine, const MemoryStore* store) {
   out.raw(static_cast<uint32_t>(engine.pending_.size()));
   for (const Engine::PendingCall& call : engine.pending_) {
     out.raw(targetOf(call, positions));
-    out.raw(call.method);
+    out.raw(call.routine);
+    out.raw(call.argument);
     out.raw(call.due);
     out.raw(call.sequence);
     out.raw(call.name);
@@ -236,7 +237,8 @@ bool Snapshot::restore(Engine& engine, MemoryStore* store) const {
   for (uint32_t i = 0; i < calls; ++i) {
     const auto t = in.raw<CallTarget>();
     Engine::PendingCall call{};
-    call.method = in.raw<void (Component::*)()>();
+    call.routine = in.raw<void (*)(Component&, int32_t)>();
+    call.argument = in.raw<int32_t>();
     call.due = in.raw<double>();
     call.sequence = in.raw<uint64_t>();
     call.name = in.raw<const char*>();
@@ -324,7 +326,8 @@ std::vector<uint8_t> Snapshot::identity(const Engine& engine, const MemoryStore*
   out.raw(static_cast<uint32_t>(calls.size()));
   for (const Engine::PendingCall* call : calls) {
     out.raw(targetOf(*call, positions));
-    out.raw(call->method);
+    out.raw(call->routine);
+    out.raw(call->argument);
     out.raw(static_cast<int64_t>((call->due - engine.time()) / engine.step() + 0.5));
   }
   writeVector(out, engine.queuedTaps_);

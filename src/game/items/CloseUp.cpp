@@ -83,7 +83,7 @@ void ItemManager::Push_About_Item_Change() {
     About_Item.setSprite(about_Item[kBoxOpenSecond]);
     audioSource.playOneShot(Ki_Oto);
   } else if (shown == about_Item[kBoxOpenSecond]) {
-    Push_Item5Get();
+    pickUp(pickupRow(5));
     About_Item.setSprite(about_Item[kItem5]);
   } else if ((shown == about_Item[kItem2] && item_Flame_Set == 4 && haveItem14 == 1) ||
              (shown == about_Item[kItem14] && item_Flame_Set == 2)) {

@@ -1,5 +1,5 @@
 // The inventory: item pickups, the ten slots with their stage icons and spent
-// marks, the selection and its frame, and the per-frame update as a whole.
+// marks, the selection and its frame.
 #include <iterator>
 
 #include "game/ButtonPassManager.h"
@@ -15,44 +15,44 @@ using IM = ItemManager;
 
 // One row per pickup operation, in flag order (1 ... 17, 18a, 18b, 19 ... 30).
 struct Pickup {
+  const char* handler;
   int32_t IM::*flag;
   int32_t IM::*otherHalf;  // the bow set's other half: both held opens the close-up
 };
 
 constexpr Pickup kPickups[] = {
-    {&IM::haveItem1, nullptr},
-    {&IM::haveItem2, nullptr},
-    {&IM::haveItem3, nullptr},
-    {&IM::haveItem4, nullptr},
-    {&IM::haveItem5, nullptr},
-    {&IM::haveItem6, nullptr},
-    {&IM::haveItem7, nullptr},
-    {&IM::haveItem8, nullptr},
-    {&IM::haveItem9, nullptr},
-    {&IM::haveItem10, nullptr},
-    {&IM::haveItem11, nullptr},
-    {&IM::haveItem12, nullptr},
-    {&IM::haveItem13, nullptr},
-    {&IM::haveItem14, nullptr},
-    {&IM::haveItem15, nullptr},
-    {&IM::haveItem16, nullptr},
-    {&IM::haveItem17, nullptr},
-    {&IM::haveItem18a, &IM::haveItem18b},
-    {&IM::haveItem18b, &IM::haveItem18a},
-    {&IM::haveItem19, nullptr},
-    {&IM::haveItem20, nullptr},
-    {&IM::haveItem21, nullptr},
-    {&IM::haveItem22, nullptr},
-    {&IM::haveItem23, nullptr},
-    {&IM::haveItem24, nullptr},
-    {&IM::haveItem25, nullptr},
-    {&IM::haveItem26, nullptr},
-    {&IM::haveItem27, nullptr},
-    {&IM::haveItem28, nullptr},
-    {&IM::haveItem29, nullptr},
-    {&IM::haveItem30, nullptr},
+    {"Push_Item1Get", &IM::haveItem1, nullptr},
+    {"Push_Item2Get", &IM::haveItem2, nullptr},
+    {"Push_Item3Get", &IM::haveItem3, nullptr},
+    {"Push_Item4Get", &IM::haveItem4, nullptr},
+    {"Push_Item5Get", &IM::haveItem5, nullptr},
+    {"Push_Item6Get", &IM::haveItem6, nullptr},
+    {"Push_Item7Get", &IM::haveItem7, nullptr},
+    {"Push_Item8Get", &IM::haveItem8, nullptr},
+    {"Push_Item9Get", &IM::haveItem9, nullptr},
+    {"Push_Item10Get", &IM::haveItem10, nullptr},
+    {"Push_Item11Get", &IM::haveItem11, nullptr},
+    {"Push_Item12Get", &IM::haveItem12, nullptr},
+    {"Push_Item13Get", &IM::haveItem13, nullptr},
+    {"Push_Item14Get", &IM::haveItem14, nullptr},
+    {"Push_Item15Get", &IM::haveItem15, nullptr},
+    {"Push_Item16Get", &IM::haveItem16, nullptr},
+    {"Push_Item17Get", &IM::haveItem17, nullptr},
+    {"Push_Item18aGet", &IM::haveItem18a, &IM::haveItem18b},
+    {"Push_Item18bGet", &IM::haveItem18b, &IM::haveItem18a},
+    {"Push_Item19Get", &IM::haveItem19, nullptr},
+    {"Push_Item20Get", &IM::haveItem20, nullptr},
+    {"Push_Item21Get", &IM::haveItem21, nullptr},
+    {"Push_Item22Get", &IM::haveItem22, nullptr},
+    {"Push_Item23Get", &IM::haveItem23, nullptr},
+    {"Push_Item24Get", &IM::haveItem24, nullptr},
+    {"Push_Item25Get", &IM::haveItem25, nullptr},
+    {"Push_Item26Get", &IM::haveItem26, nullptr},
+    {"Push_Item27Get", &IM::haveItem27, nullptr},
+    {"Push_Item28Get", &IM::haveItem28, nullptr},
+    {"Push_Item29Get", &IM::haveItem29, nullptr},
+    {"Push_Item30Get", &IM::haveItem30, nullptr},
 };
-constexpr int kPair18a = 17, kPair18b = 18;
 constexpr int kBothHalvesPicture = 18;
 
 // How a slot picks its stage-2 picture.
@@ -63,6 +63,7 @@ enum class Stage2 {
 };
 
 struct Slot {
+  const char* select;  // the handler that selects the slot
   fe::ObjectRef IM::*icon;
   std::vector<const fe::Sprite*> IM::*pictures;
   int32_t IM::*stage1;
@@ -74,26 +75,26 @@ struct Slot {
 };
 
 constexpr Slot kSlots[10] = {
-    {&IM::Item1_Icon, &IM::item1, &IM::haveItem1, &IM::haveItem11, nullptr, &IM::haveItem21, Stage2::Plain,
-     3},
-    {&IM::Item2_Icon, &IM::item2, &IM::haveItem2, &IM::haveItem12, nullptr, &IM::haveItem22, Stage2::Plain,
-     3},
-    {&IM::Item3_Icon, &IM::item3, &IM::haveItem3, &IM::haveItem13, nullptr, &IM::haveItem23, Stage2::Plain,
-     3},
-    {&IM::Item4_Icon, &IM::item4, &IM::haveItem4, &IM::haveItem14, nullptr, &IM::haveItem24, Stage2::Joined,
-     3},
-    {&IM::Item5_Icon, &IM::item5, &IM::haveItem5, &IM::haveItem15, nullptr, &IM::haveItem25, Stage2::Plain,
-     3},
-    {&IM::Item6_Icon, &IM::item6, &IM::haveItem6, &IM::haveItem16, nullptr, &IM::haveItem26, Stage2::Plain,
-     3},
-    {&IM::Item7_Icon, &IM::item7, &IM::haveItem7, &IM::haveItem17, nullptr, &IM::haveItem27, Stage2::Plain,
-     3},
-    {&IM::Item8_Icon, &IM::item8, &IM::haveItem8, &IM::haveItem18a, &IM::haveItem18b, &IM::haveItem28,
-     Stage2::Pair, 5},
-    {&IM::Item9_Icon, &IM::item9, &IM::haveItem9, &IM::haveItem19, nullptr, &IM::haveItem29, Stage2::Plain,
-     3},
-    {&IM::Item10_Icon, &IM::item10, &IM::haveItem10, &IM::haveItem20, nullptr, &IM::haveItem30, Stage2::Plain,
-     3},
+    {"PushItem1sentaku", &IM::Item1_Icon, &IM::item1, &IM::haveItem1, &IM::haveItem11, nullptr,
+     &IM::haveItem21, Stage2::Plain, 3},
+    {"PushItem2sentaku", &IM::Item2_Icon, &IM::item2, &IM::haveItem2, &IM::haveItem12, nullptr,
+     &IM::haveItem22, Stage2::Plain, 3},
+    {"PushItem3sentaku", &IM::Item3_Icon, &IM::item3, &IM::haveItem3, &IM::haveItem13, nullptr,
+     &IM::haveItem23, Stage2::Plain, 3},
+    {"PushItem4sentaku", &IM::Item4_Icon, &IM::item4, &IM::haveItem4, &IM::haveItem14, nullptr,
+     &IM::haveItem24, Stage2::Joined, 3},
+    {"PushItem5sentaku", &IM::Item5_Icon, &IM::item5, &IM::haveItem5, &IM::haveItem15, nullptr,
+     &IM::haveItem25, Stage2::Plain, 3},
+    {"PushItem6sentaku", &IM::Item6_Icon, &IM::item6, &IM::haveItem6, &IM::haveItem16, nullptr,
+     &IM::haveItem26, Stage2::Plain, 3},
+    {"PushItem7sentaku", &IM::Item7_Icon, &IM::item7, &IM::haveItem7, &IM::haveItem17, nullptr,
+     &IM::haveItem27, Stage2::Plain, 3},
+    {"PushItem8sentaku", &IM::Item8_Icon, &IM::item8, &IM::haveItem8, &IM::haveItem18a, &IM::haveItem18b,
+     &IM::haveItem28, Stage2::Pair, 5},
+    {"PushItem9sentaku", &IM::Item9_Icon, &IM::item9, &IM::haveItem9, &IM::haveItem19, nullptr,
+     &IM::haveItem29, Stage2::Plain, 3},
+    {"PushItem10sentaku", &IM::Item10_Icon, &IM::item10, &IM::haveItem10, &IM::haveItem20, nullptr,
+     &IM::haveItem30, Stage2::Plain, 3},
 };
 
 enum class IconStep { Empty, Stage1, Stage2, Stage3 };
@@ -176,41 +177,6 @@ constexpr FramePosition kFramePositions[11] = {
 
 }  // namespace
 
-void ItemManager::Update(float) {
-  if (!deriveEveryFrame && ruleInputs_->unchanged(engine().watchedWrites())) {
-    // The stored fields are as they were written then: only another store
-    // revision needs the writes.
-    if (!storeHoldsProgress()) writeProgress();
-    return;
-  }
-  writeProgress();
-  const Facts facts = factsOf(*this);
-  Flame_Display();
-  showSpentMarks(facts);
-  showIcons();
-  showPickupSpots(facts);
-  showWorldObjects(facts);
-  showReturnTrays(facts);
-  showSetSpotsAndSockets();
-  showPedestal(facts);
-  rememberRuleInputs();
-}
-
-// The rules read this controller and the view controller's lock flags, and no
-// object; each table's routine watches what its rules set and lists the lock
-// flags they read.
-void ItemManager::rememberRuleInputs() {
-  RuleInputs& in = *ruleInputs_;
-  in.start();
-  in.addComponent(*this, sizeof *this);
-  const MoveManager* moves = conect.getComponent<MoveManager>();
-  // Watched, so the flags listed stay safe to read while the count stays.
-  if (moves) watch(engine(), conect);
-  rememberInventoryRules(in, moves);
-  rememberWorldRules(in, moves);
-  in.finish(engine().watchedWrites());
-}
-
 void ItemManager::rememberInventoryRules(RuleInputs& in, const MoveManager* moves) {
   for (std::size_t k = 0; k < 10; ++k) watch(engine(), Item_Kesi[k]);
   for (const Slot& s : kSlots) watch(engine(), this->*s.icon);
@@ -256,7 +222,7 @@ void ItemManager::showIcons() {
       if (chosen[k].step == n) (this->*kSlots[k].icon).setSprite(chosen[k].picture);
 }
 
-void ItemManager::pickUp(int row) {
+void ItemManager::pickUp(int32_t row) {
   const Pickup& p = kPickups[row];
   if (this->*p.flag != 0) return;
   this->*p.flag = 1;
@@ -264,54 +230,11 @@ void ItemManager::pickUp(int row) {
   if (p.otherHalf && this->*p.otherHalf == 1) openCloseUp(kBothHalvesPicture);
 }
 
-void ItemManager::Push_Item1Get() { pickUp(0); }
-void ItemManager::Push_Item2Get() { pickUp(1); }
-void ItemManager::Push_Item3Get() { pickUp(2); }
-void ItemManager::Push_Item4Get() { pickUp(3); }
-void ItemManager::Push_Item5Get() { pickUp(4); }
-void ItemManager::Push_Item6Get() { pickUp(5); }
-void ItemManager::Push_Item7Get() { pickUp(6); }
-void ItemManager::Push_Item8Get() { pickUp(7); }
-void ItemManager::Push_Item9Get() { pickUp(8); }
-void ItemManager::Push_Item10Get() { pickUp(9); }
-void ItemManager::Push_Item11Get() { pickUp(10); }
-void ItemManager::Push_Item12Get() { pickUp(11); }
-void ItemManager::Push_Item13Get() { pickUp(12); }
-void ItemManager::Push_Item14Get() { pickUp(13); }
-void ItemManager::Push_Item15Get() { pickUp(14); }
-void ItemManager::Push_Item16Get() { pickUp(15); }
-void ItemManager::Push_Item17Get() { pickUp(16); }
-void ItemManager::Push_Item18aGet() { pickUp(kPair18a); }
-void ItemManager::Push_Item18bGet() { pickUp(kPair18b); }
-void ItemManager::Push_Item19Get() { pickUp(19); }
-void ItemManager::Push_Item20Get() { pickUp(20); }
-void ItemManager::Push_Item21Get() { pickUp(21); }
-void ItemManager::Push_Item22Get() { pickUp(22); }
-void ItemManager::Push_Item23Get() { pickUp(23); }
-void ItemManager::Push_Item24Get() { pickUp(24); }
-void ItemManager::Push_Item25Get() { pickUp(25); }
-void ItemManager::Push_Item26Get() { pickUp(26); }
-void ItemManager::Push_Item27Get() { pickUp(27); }
-void ItemManager::Push_Item28Get() { pickUp(28); }
-void ItemManager::Push_Item29Get() { pickUp(29); }
-void ItemManager::Push_Item30Get() { pickUp(30); }
-
-void ItemManager::selectSlot(int slot) {
+void ItemManager::selectSlot(int32_t slot) {
   const Slot& s = kSlots[slot - 1];
   if ((this->*s.icon).sprite() != (this->*s.pictures)[0]) item_Flame_Set = slot;
   Flame_Display();
 }
-
-void ItemManager::PushItem1sentaku() { selectSlot(1); }
-void ItemManager::PushItem2sentaku() { selectSlot(2); }
-void ItemManager::PushItem3sentaku() { selectSlot(3); }
-void ItemManager::PushItem4sentaku() { selectSlot(4); }
-void ItemManager::PushItem5sentaku() { selectSlot(5); }
-void ItemManager::PushItem6sentaku() { selectSlot(6); }
-void ItemManager::PushItem7sentaku() { selectSlot(7); }
-void ItemManager::PushItem8sentaku() { selectSlot(8); }
-void ItemManager::PushItem9sentaku() { selectSlot(9); }
-void ItemManager::PushItem10sentaku() { selectSlot(10); }
 
 void ItemManager::Flame_Display() {
   if (item_Flame_Set < 0 || item_Flame_Set > 10) return;
@@ -348,47 +271,10 @@ void ItemManager::describeInventory(fe::ComponentType& t) {
   f.push_back(FE_FIELD(ItemManager, item_Flame_Set));
 
   auto& h = t.handlers;
-  h.push_back(FE_HANDLER(ItemManager, Push_Item1Get));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item2Get));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item3Get));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item4Get));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item5Get));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item6Get));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item7Get));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item8Get));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item9Get));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item10Get));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item11Get));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item12Get));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item13Get));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item14Get));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item15Get));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item16Get));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item17Get));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item18aGet));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item18bGet));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item19Get));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item20Get));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item21Get));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item22Get));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item23Get));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item24Get));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item25Get));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item26Get));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item27Get));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item28Get));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item29Get));
-  h.push_back(FE_HANDLER(ItemManager, Push_Item30Get));
-  h.push_back(FE_HANDLER(ItemManager, PushItem1sentaku));
-  h.push_back(FE_HANDLER(ItemManager, PushItem2sentaku));
-  h.push_back(FE_HANDLER(ItemManager, PushItem3sentaku));
-  h.push_back(FE_HANDLER(ItemManager, PushItem4sentaku));
-  h.push_back(FE_HANDLER(ItemManager, PushItem5sentaku));
-  h.push_back(FE_HANDLER(ItemManager, PushItem6sentaku));
-  h.push_back(FE_HANDLER(ItemManager, PushItem7sentaku));
-  h.push_back(FE_HANDLER(ItemManager, PushItem8sentaku));
-  h.push_back(FE_HANDLER(ItemManager, PushItem9sentaku));
-  h.push_back(FE_HANDLER(ItemManager, PushItem10sentaku));
+  for (std::size_t row = 0; row < std::size(kPickups); ++row)
+    h.push_back(fe::bind<&ItemManager::pickUp>(kPickups[row].handler, static_cast<int32_t>(row)));
+  for (std::size_t k = 0; k < std::size(kSlots); ++k)
+    h.push_back(fe::bind<&ItemManager::selectSlot>(kSlots[k].select, static_cast<int32_t>(k + 1)));
   h.push_back(FE_HANDLER(ItemManager, Flame_Display));
 }
 

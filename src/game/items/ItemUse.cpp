@@ -1,6 +1,8 @@
 // Using the selected item on the hotspots of the views. Simple uses are rows
 // of one table; the uses that play a short sequence are written out as their
 // chains of delayed steps.
+#include <iterator>
+
 #include "game/ButtonPassManager.h"
 #include "game/ItemManager.h"
 #include "game/MoveManager.h"
@@ -16,6 +18,7 @@ using Clip = const fe::SoundClip* ItemManager::*;
 // and the selection is cleared. A row whose `flag` is null records itself in
 // element `panel` of Panel1_In instead.
 struct SimpleUse {
+  const char* handler;  // null: a part of AOrb_ari
   Flag flag;
   int32_t panel;
   int32_t slot;
@@ -41,18 +44,18 @@ enum SimpleUseRow {
 
 using M = ItemManager;
 constexpr SimpleUse kSimpleUses[] = {
-    /* kTumami */ {&M::tama5_In, -1, 9, nullptr, nullptr, &M::push1},
-    /* kNezi   */ {&M::nezi_In, -1, 4, &M::haveItem14, &M::tama_In, &M::push1},
-    /* kFire   */ {&M::fire_In, -1, 5, &M::haveItem15, nullptr, &M::fire_Oto},
-    /* kFire2  */ {&M::fire2_In, -1, 5, &M::haveItem15, nullptr, &M::fire_Oto},
-    /* kHandol */ {&M::tama7_In, -1, 10, &M::haveItem20, nullptr, &M::push1},
-    /* kTubo   */ {&M::wine_In, -1, 5, &M::haveItem25, &M::water_In, &M::water_Oto},
-    /* kNeko   */ {&M::tama8_In, -1, 7, &M::haveItem17, nullptr, &M::push1},
-    /* kRenti  */ {&M::tama10_In, -1, 8, &M::haveItem28, nullptr, &M::push1},
-    /* kNezi2  */ {&M::nezi2_In, -1, 8, &M::haveItem28, nullptr, &M::push1},
-    /* kKey3   */ {&M::key3_In, -1, 9, &M::haveItem29, nullptr, &M::unlock},
-    /* kOrb1   */ {nullptr, 0, 2, &M::haveItem12, nullptr, &M::push1},
-    /* kOrb2   */ {nullptr, 1, 3, &M::haveItem23, nullptr, &M::push1},
+    /* kTumami */ {"ATumami_ari", &M::tama5_In, -1, 9, nullptr, nullptr, &M::push1},
+    /* kNezi   */ {"ANezi_ari", &M::nezi_In, -1, 4, &M::haveItem14, &M::tama_In, &M::push1},
+    /* kFire   */ {"AFire_ari", &M::fire_In, -1, 5, &M::haveItem15, nullptr, &M::fire_Oto},
+    /* kFire2  */ {"AFire2_ari", &M::fire2_In, -1, 5, &M::haveItem15, nullptr, &M::fire_Oto},
+    /* kHandol */ {"AHandol_ari", &M::tama7_In, -1, 10, &M::haveItem20, nullptr, &M::push1},
+    /* kTubo   */ {"ATubo_ari", &M::wine_In, -1, 5, &M::haveItem25, &M::water_In, &M::water_Oto},
+    /* kNeko   */ {"ANeko_ari", &M::tama8_In, -1, 7, &M::haveItem17, nullptr, &M::push1},
+    /* kRenti  */ {"ARenti_ari", &M::tama10_In, -1, 8, &M::haveItem28, nullptr, &M::push1},
+    /* kNezi2  */ {"ANezi2_ari", &M::nezi2_In, -1, 8, &M::haveItem28, nullptr, &M::push1},
+    /* kKey3   */ {"AKey3_ari", &M::key3_In, -1, 9, &M::haveItem29, nullptr, &M::unlock},
+    /* kOrb1   */ {nullptr, nullptr, 0, 2, &M::haveItem12, nullptr, &M::push1},
+    /* kOrb2   */ {nullptr, nullptr, 1, 3, &M::haveItem23, nullptr, &M::push1},
 };
 
 // Applies one row; false when a condition failed and nothing changed.
@@ -85,16 +88,8 @@ void ItemManager::goToView(const char* view) {
 
 // ---- simple uses ----
 
-void ItemManager::ATumami_ari() { applySimpleUse(*this, kTumami); }
-void ItemManager::ANezi_ari() { applySimpleUse(*this, kNezi); }
-void ItemManager::AFire_ari() { applySimpleUse(*this, kFire); }
-void ItemManager::AFire2_ari() { applySimpleUse(*this, kFire2); }
-void ItemManager::AHandol_ari() { applySimpleUse(*this, kHandol); }
-void ItemManager::ATubo_ari() { applySimpleUse(*this, kTubo); }
-void ItemManager::ANeko_ari() { applySimpleUse(*this, kNeko); }
-void ItemManager::ARenti_ari() { applySimpleUse(*this, kRenti); }
-void ItemManager::ANezi2_ari() { applySimpleUse(*this, kNezi2); }
-void ItemManager::AKey3_ari() { applySimpleUse(*this, kKey3); }
+void ItemManager::useSimple(int32_t row) { applySimpleUse(*this, static_cast<SimpleUseRow>(row)); }
+
 void ItemManager::AOrb_ari() {
   if (!applySimpleUse(*this, kOrb1)) applySimpleUse(*this, kOrb2);
 }
@@ -136,7 +131,7 @@ void ItemManager::YUMI_3() {
 }
 
 void ItemManager::YUMI_4() {
-  Push_Item23Get();
+  pickUp(pickupRow(23));
   openCloseUp(23);
   lockBack(0);
 }
@@ -293,7 +288,7 @@ void ItemManager::KEY2OPEN() {
   } else if (tama_In == 0) {
     About_Item.setSprite(about_Item[14]);
   }
-  Push_Item14Get();
+  pickUp(pickupRow(14));
 }
 
 void ItemManager::describeUse(fe::ComponentType& t) {
@@ -318,21 +313,15 @@ void ItemManager::describeUse(fe::ComponentType& t) {
   t.handlers.push_back(FE_HANDLER(ItemManager, AKugi_ari));
   t.handlers.push_back(FE_HANDLER(ItemManager, ATatami_ari));
   t.handlers.push_back(FE_HANDLER(ItemManager, ATineri_ari));
-  t.handlers.push_back(FE_HANDLER(ItemManager, ATumami_ari));
-  t.handlers.push_back(FE_HANDLER(ItemManager, ANezi_ari));
-  t.handlers.push_back(FE_HANDLER(ItemManager, AFire_ari));
-  t.handlers.push_back(FE_HANDLER(ItemManager, AFire2_ari));
-  t.handlers.push_back(FE_HANDLER(ItemManager, AHandol_ari));
-  t.handlers.push_back(FE_HANDLER(ItemManager, ATubo_ari));
-  t.handlers.push_back(FE_HANDLER(ItemManager, ANeko_ari));
-  t.handlers.push_back(FE_HANDLER(ItemManager, ARenti_ari));
-  t.handlers.push_back(FE_HANDLER(ItemManager, ANezi2_ari));
   t.handlers.push_back(FE_HANDLER(ItemManager, AHutaura_ari));
   t.handlers.push_back(FE_HANDLER(ItemManager, AKumi_ari));
   t.handlers.push_back(FE_HANDLER(ItemManager, AKey_ari));
   t.handlers.push_back(FE_HANDLER(ItemManager, AKey2_ari));
-  t.handlers.push_back(FE_HANDLER(ItemManager, AKey3_ari));
   t.handlers.push_back(FE_HANDLER(ItemManager, AOrb_ari));
+  for (std::size_t row = 0; row < std::size(kSimpleUses); ++row)
+    if (kSimpleUses[row].handler)
+      t.handlers.push_back(
+          fe::bind<&ItemManager::useSimple>(kSimpleUses[row].handler, static_cast<int32_t>(row)));
 }
 
 }  // namespace game

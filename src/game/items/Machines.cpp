@@ -62,7 +62,7 @@ void ItemManager::Gatya_Get() {
     audioSource.playOneShot(ItemGet);
   }
   if (PanelOut_In == 1) {
-    Push_Item8Get();
+    pickUp(pickupRow(8));
     Gatya_Out_Go3.setActive(false);
   }
 }
@@ -96,10 +96,6 @@ void ItemManager::Gatya2_Out() {
 
 // ---- coin sockets ----
 
-void ItemManager::Push_Coin_1() { Coin_Change(0); }
-void ItemManager::Push_Coin_2() { Coin_Change(1); }
-void ItemManager::Push_Coin_3() { Coin_Change(2); }
-
 // Tokens stay in the inventory, so one token can fill several sockets. A tap
 // on a filled socket empties it whatever is selected.
 void ItemManager::Coin_Change(int32_t n) {
@@ -124,13 +120,6 @@ void ItemManager::Coin_Change(int32_t n) {
 }
 
 // ---- set spots ----
-
-void ItemManager::ASet_1() { SET(0); }
-void ItemManager::ASet_2() { SET(1); }
-void ItemManager::ASet_3() { SET(2); }
-void ItemManager::ASet_4() { SET(3); }
-void ItemManager::ASet_5() { SET(4); }
-void ItemManager::ASet_6() { SET(5); }
 
 // The frame is not moved here: the next frame's update places it.
 void ItemManager::SET(int32_t n) {
@@ -201,15 +190,15 @@ void ItemManager::describeMachines(fe::ComponentType& t) {
   t.handlers.push_back(FE_HANDLER(ItemManager, Gatya2_coin));
   t.handlers.push_back(FE_HANDLER(ItemManager, Gatya2_on_1));
   t.handlers.push_back(FE_HANDLER(ItemManager, Gatya2_on_2));
-  t.handlers.push_back(FE_HANDLER(ItemManager, Push_Coin_1));
-  t.handlers.push_back(FE_HANDLER(ItemManager, Push_Coin_2));
-  t.handlers.push_back(FE_HANDLER(ItemManager, Push_Coin_3));
-  t.handlers.push_back(FE_HANDLER(ItemManager, ASet_1));
-  t.handlers.push_back(FE_HANDLER(ItemManager, ASet_2));
-  t.handlers.push_back(FE_HANDLER(ItemManager, ASet_3));
-  t.handlers.push_back(FE_HANDLER(ItemManager, ASet_4));
-  t.handlers.push_back(FE_HANDLER(ItemManager, ASet_5));
-  t.handlers.push_back(FE_HANDLER(ItemManager, ASet_6));
+  t.handlers.push_back(fe::bind<&ItemManager::Coin_Change>("Push_Coin_1", 0));
+  t.handlers.push_back(fe::bind<&ItemManager::Coin_Change>("Push_Coin_2", 1));
+  t.handlers.push_back(fe::bind<&ItemManager::Coin_Change>("Push_Coin_3", 2));
+  t.handlers.push_back(fe::bind<&ItemManager::SET>("ASet_1", 0));
+  t.handlers.push_back(fe::bind<&ItemManager::SET>("ASet_2", 1));
+  t.handlers.push_back(fe::bind<&ItemManager::SET>("ASet_3", 2));
+  t.handlers.push_back(fe::bind<&ItemManager::SET>("ASet_4", 3));
+  t.handlers.push_back(fe::bind<&ItemManager::SET>("ASet_5", 4));
+  t.handlers.push_back(fe::bind<&ItemManager::SET>("ASet_6", 5));
   t.handlers.push_back(FE_HANDLER(ItemManager, ASet_Miss));
   t.handlers.push_back(FE_HANDLER(ItemManager, ADaiza));
   t.handlers.push_back(FE_HANDLER(ItemManager, ADaizaNeko_Miss));

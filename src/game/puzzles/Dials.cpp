@@ -13,6 +13,10 @@ namespace {
 constexpr std::size_t kDialsPerPanel = 4;
 constexpr std::size_t kSymbols = 6;
 
+// A handler's value: which panel, which dial.
+constexpr int32_t kDialsPerValue = 16;
+constexpr int32_t panelDial(int32_t panel, int32_t dial) { return panel * kDialsPerValue + dial; }
+
 }  // namespace
 
 struct ButtonPassManager::SymbolPanel {
@@ -31,9 +35,10 @@ const ButtonPassManager::SymbolPanel& ButtonPassManager::symbolPanel(int panel) 
 
 // Every panel is frozen by the first lock and solved with all four dials on the
 // last symbol.
-void ButtonPassManager::turnSymbolDial(int panel, int32_t dial) {
+void ButtonPassManager::turnSymbolDial(int32_t panelDial) {
   if (moves().t1open != 0) return;
-  const SymbolPanel& p = symbolPanel(panel);
+  const int32_t dial = panelDial % kDialsPerValue;
+  const SymbolPanel& p = symbolPanel(panelDial / kDialsPerValue);
   const std::vector<fe::ObjectRef>& dials = this->*p.dials;
   const std::vector<const fe::Sprite*>& symbols = this->*p.symbols;
   panels::stepPicture(dials[static_cast<std::size_t>(dial)], symbols, kSymbols);
@@ -43,27 +48,6 @@ void ButtonPassManager::turnSymbolDial(int panel, int32_t dial) {
   if (solved) buttonNo = 1;
   audioSource.playOneShot(push2);
 }
-
-void ButtonPassManager::Push_Change1_1() { turnSymbolDial(0, 0); }
-void ButtonPassManager::Push_Change1_2() { turnSymbolDial(0, 1); }
-void ButtonPassManager::Push_Change1_3() { turnSymbolDial(0, 2); }
-void ButtonPassManager::Push_Change1_4() { turnSymbolDial(0, 3); }
-void ButtonPassManager::Push_Change2_1() { turnSymbolDial(1, 0); }
-void ButtonPassManager::Push_Change2_2() { turnSymbolDial(1, 1); }
-void ButtonPassManager::Push_Change2_3() { turnSymbolDial(1, 2); }
-void ButtonPassManager::Push_Change2_4() { turnSymbolDial(1, 3); }
-void ButtonPassManager::Push_Change3_1() { turnSymbolDial(2, 0); }
-void ButtonPassManager::Push_Change3_2() { turnSymbolDial(2, 1); }
-void ButtonPassManager::Push_Change3_3() { turnSymbolDial(2, 2); }
-void ButtonPassManager::Push_Change3_4() { turnSymbolDial(2, 3); }
-void ButtonPassManager::Push_Change4_1() { turnSymbolDial(3, 0); }
-void ButtonPassManager::Push_Change4_2() { turnSymbolDial(3, 1); }
-void ButtonPassManager::Push_Change4_3() { turnSymbolDial(3, 2); }
-void ButtonPassManager::Push_Change4_4() { turnSymbolDial(3, 3); }
-void ButtonPassManager::Push_Change5_1() { turnSymbolDial(4, 0); }
-void ButtonPassManager::Push_Change5_2() { turnSymbolDial(4, 1); }
-void ButtonPassManager::Push_Change5_3() { turnSymbolDial(4, 2); }
-void ButtonPassManager::Push_Change5_4() { turnSymbolDial(4, 3); }
 
 void ButtonPassManager::describeDials(fe::ComponentType& t) {
   using P = ButtonPassManager;
@@ -77,26 +61,26 @@ void ButtonPassManager::describeDials(fe::ComponentType& t) {
   t.fields.push_back(FE_FIELD_MIN(P, Change3_Sp, kSymbols));
   t.fields.push_back(FE_FIELD_MIN(P, Change4_Sp, kSymbols));
   t.fields.push_back(FE_FIELD_MIN(P, Change5_Sp, kSymbols));
-  t.handlers.push_back(FE_HANDLER(P, Push_Change1_1));
-  t.handlers.push_back(FE_HANDLER(P, Push_Change1_2));
-  t.handlers.push_back(FE_HANDLER(P, Push_Change1_3));
-  t.handlers.push_back(FE_HANDLER(P, Push_Change1_4));
-  t.handlers.push_back(FE_HANDLER(P, Push_Change2_1));
-  t.handlers.push_back(FE_HANDLER(P, Push_Change2_2));
-  t.handlers.push_back(FE_HANDLER(P, Push_Change2_3));
-  t.handlers.push_back(FE_HANDLER(P, Push_Change2_4));
-  t.handlers.push_back(FE_HANDLER(P, Push_Change3_1));
-  t.handlers.push_back(FE_HANDLER(P, Push_Change3_2));
-  t.handlers.push_back(FE_HANDLER(P, Push_Change3_3));
-  t.handlers.push_back(FE_HANDLER(P, Push_Change3_4));
-  t.handlers.push_back(FE_HANDLER(P, Push_Change4_1));
-  t.handlers.push_back(FE_HANDLER(P, Push_Change4_2));
-  t.handlers.push_back(FE_HANDLER(P, Push_Change4_3));
-  t.handlers.push_back(FE_HANDLER(P, Push_Change4_4));
-  t.handlers.push_back(FE_HANDLER(P, Push_Change5_1));
-  t.handlers.push_back(FE_HANDLER(P, Push_Change5_2));
-  t.handlers.push_back(FE_HANDLER(P, Push_Change5_3));
-  t.handlers.push_back(FE_HANDLER(P, Push_Change5_4));
+  t.handlers.push_back(fe::bind<&P::turnSymbolDial>("Push_Change1_1", panelDial(0, 0)));
+  t.handlers.push_back(fe::bind<&P::turnSymbolDial>("Push_Change1_2", panelDial(0, 1)));
+  t.handlers.push_back(fe::bind<&P::turnSymbolDial>("Push_Change1_3", panelDial(0, 2)));
+  t.handlers.push_back(fe::bind<&P::turnSymbolDial>("Push_Change1_4", panelDial(0, 3)));
+  t.handlers.push_back(fe::bind<&P::turnSymbolDial>("Push_Change2_1", panelDial(1, 0)));
+  t.handlers.push_back(fe::bind<&P::turnSymbolDial>("Push_Change2_2", panelDial(1, 1)));
+  t.handlers.push_back(fe::bind<&P::turnSymbolDial>("Push_Change2_3", panelDial(1, 2)));
+  t.handlers.push_back(fe::bind<&P::turnSymbolDial>("Push_Change2_4", panelDial(1, 3)));
+  t.handlers.push_back(fe::bind<&P::turnSymbolDial>("Push_Change3_1", panelDial(2, 0)));
+  t.handlers.push_back(fe::bind<&P::turnSymbolDial>("Push_Change3_2", panelDial(2, 1)));
+  t.handlers.push_back(fe::bind<&P::turnSymbolDial>("Push_Change3_3", panelDial(2, 2)));
+  t.handlers.push_back(fe::bind<&P::turnSymbolDial>("Push_Change3_4", panelDial(2, 3)));
+  t.handlers.push_back(fe::bind<&P::turnSymbolDial>("Push_Change4_1", panelDial(3, 0)));
+  t.handlers.push_back(fe::bind<&P::turnSymbolDial>("Push_Change4_2", panelDial(3, 1)));
+  t.handlers.push_back(fe::bind<&P::turnSymbolDial>("Push_Change4_3", panelDial(3, 2)));
+  t.handlers.push_back(fe::bind<&P::turnSymbolDial>("Push_Change4_4", panelDial(3, 3)));
+  t.handlers.push_back(fe::bind<&P::turnSymbolDial>("Push_Change5_1", panelDial(4, 0)));
+  t.handlers.push_back(fe::bind<&P::turnSymbolDial>("Push_Change5_2", panelDial(4, 1)));
+  t.handlers.push_back(fe::bind<&P::turnSymbolDial>("Push_Change5_3", panelDial(4, 2)));
+  t.handlers.push_back(fe::bind<&P::turnSymbolDial>("Push_Change5_4", panelDial(4, 3)));
 }
 
 }  // namespace game

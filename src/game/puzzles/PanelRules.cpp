@@ -19,4 +19,26 @@ int32_t nextCounter(const KeyTransitions& key, int32_t counter) {
   return key.otherwise;
 }
 
+const LightRule* firstMatch(const LightRule* rules, std::size_t ruleCount, const std::vector<int32_t>& lit,
+                            std::size_t count, int32_t counter) {
+  using B = LightRule::Before;
+  for (std::size_t k = 0; k < ruleCount; ++k) {
+    const LightRule& r = rules[k];
+    bool same = true;
+    for (std::size_t i = 0; i < count && same; ++i) same = lit[i] == r.lit[i];
+    if (!same) continue;
+    if (r.when == B::Is && counter != r.before) continue;
+    if (r.when == B::IsNot && counter == r.before) continue;
+    return &r;
+  }
+  return nullptr;
+}
+
+void putOut(std::vector<int32_t>& lit, const std::vector<fe::ObjectRef>& pictures, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    lit[i] = 0;
+    pictures[i].setActive(false);
+  }
+}
+
 }  // namespace game::panels

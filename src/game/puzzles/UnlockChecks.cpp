@@ -27,8 +27,7 @@ struct MoveManager::UnlockCheck {
   // later step (`sequence`) instead of a plain change of view.
   const char* view;
   std::array<const fe::SoundClip * MoveManager::*, 2> sounds;
-  void (MoveManager::*sequence)();
-  const char* sequenceName;
+  fe::Handler<MoveManager> sequence;  // its routine null when there is none
 };
 
 namespace {
@@ -51,27 +50,30 @@ bool fireworksOpen(const MoveManager& m) { return m.t11open == 1; }
 const MoveManager::UnlockCheck& MoveManager::unlockCheck(int number) {
   using M = MoveManager;
   constexpr int32_t kAny = kCounterNotRead;
+  constexpr fe::Handler<M> kNone{};
+  constexpr fe::Handler<M> kT9 = fe::bind<&M::T9OPEN>("T9OPEN");
+  constexpr fe::Handler<M> kT11 = fe::bind<&M::T11OPEN_1>("T11OPEN_1");
   // clang-format off
   static const UnlockCheck kChecks[] = {
-      {&M::t1open,  8,    nullptr,          "DRIVAOPEN1",         {&M::unlock, &M::Ki_Oto}, nullptr,       nullptr},
-      {&M::t2open,  8,    secondBallIn,     "WATAPASSOPEN",       {&M::unlock, nullptr},    nullptr,       nullptr},
-      {&M::t3open,  5,    thirdBallIn,      "YOKOPASSOPEN",       {&M::unlock, nullptr},    nullptr,       nullptr},
-      {&M::t4open,  1,    nullptr,          "WAGASIPASSOPEN",     {&M::unlock, nullptr},    nullptr,       nullptr},
-      {&M::t5open,  1,    nullptr,          "NIDANSITAOPEN",      {&M::unlock, nullptr},    nullptr,       nullptr},
-      {&M::t6open,  1,    holdsItem10,      "NIDANUEOPEN",        {&M::unlock, nullptr},    nullptr,       nullptr},
-      {&M::t7open,  1,    fireLit,          "NAKATOUROUPASSOPEN", {&M::unlock, nullptr},    nullptr,       nullptr},
-      {&M::t8open,  kAny, coinsInOrder,     "PANELPASSOPEN",      {&M::unlock, nullptr},    nullptr,       nullptr},
-      {&M::t9open,  4,    nullptr,          nullptr,              {nullptr, nullptr},       &M::T9OPEN,    "T9OPEN"},
-      {&M::t10open, kAny, handleTurnedHome, "HANDLEPASSOPEN",     {&M::unlock, nullptr},    nullptr,       nullptr},
-      {&M::t11open, 1,    holdsItem21,      nullptr,              {&M::unlock, nullptr},    &M::T11OPEN_1, "T11OPEN_1"},
-      {&M::t12open, 1,    nullptr,          "MONHIKI",            {&M::lastunlock, nullptr}, nullptr,      nullptr},
-      {&M::t13open, 5,    fireworksOpen,    "ISUPASSOPEN",        {&M::unlock, nullptr},    nullptr,       nullptr},
+      {&M::t1open,  8,    nullptr,          "DRIVAOPEN1",         {&M::unlock, &M::Ki_Oto}, kNone},
+      {&M::t2open,  8,    secondBallIn,     "WATAPASSOPEN",       {&M::unlock, nullptr},    kNone},
+      {&M::t3open,  5,    thirdBallIn,      "YOKOPASSOPEN",       {&M::unlock, nullptr},    kNone},
+      {&M::t4open,  1,    nullptr,          "WAGASIPASSOPEN",     {&M::unlock, nullptr},    kNone},
+      {&M::t5open,  1,    nullptr,          "NIDANSITAOPEN",      {&M::unlock, nullptr},    kNone},
+      {&M::t6open,  1,    holdsItem10,      "NIDANUEOPEN",        {&M::unlock, nullptr},    kNone},
+      {&M::t7open,  1,    fireLit,          "NAKATOUROUPASSOPEN", {&M::unlock, nullptr},    kNone},
+      {&M::t8open,  kAny, coinsInOrder,     "PANELPASSOPEN",      {&M::unlock, nullptr},    kNone},
+      {&M::t9open,  4,    nullptr,          nullptr,              {nullptr, nullptr},       kT9},
+      {&M::t10open, kAny, handleTurnedHome, "HANDLEPASSOPEN",     {&M::unlock, nullptr},    kNone},
+      {&M::t11open, 1,    holdsItem21,      nullptr,              {&M::unlock, nullptr},    kT11},
+      {&M::t12open, 1,    nullptr,          "MONHIKI",            {&M::lastunlock, nullptr}, kNone},
+      {&M::t13open, 5,    fireworksOpen,    "ISUPASSOPEN",        {&M::unlock, nullptr},    kNone},
   };
   // clang-format on
   return kChecks[number - 1];
 }
 
-void MoveManager::tryUnlock(int number) {
+void MoveManager::tryUnlock(int32_t number) {
   const UnlockCheck& c = unlockCheck(number);
   int32_t& counter = buttons().buttonNo;
   if (c.counter != kCounterNotRead && counter != c.counter) return;
@@ -84,8 +86,8 @@ void MoveManager::tryUnlock(int number) {
     // The view is left alone here: the fade swaps it at its darkest picture,
     // and the sequence's later step shows the result.
     NoBack_In = 1;
-    FE_INVOKE(AAAFADE_0, kFadeDelay);
-    invoke(c.sequence, kSequenceStepDelay, c.sequenceName);
+    invoke(*this, kFadeCalls[kFirstFade], kFadeDelay);
+    invoke(*this, c.sequence, kSequenceStepDelay);
   }
   for (const fe::SoundClip* MoveManager::*sound : c.sounds)
     if (sound) audioSource.playOneShot(this->*sound);
@@ -101,42 +103,29 @@ void MoveManager::T9OPEN() {
 }
 
 void MoveManager::T11OPEN_1() {
-  HANABI_0();
+  fireworkStep(0);
   FE_INVOKE(T11OPEN_2, 2.0);
 }
 
 void MoveManager::T11OPEN_2() { NoBack_In = 0; }
 
-void MoveManager::AButton_Pass_Open1() { tryUnlock(1); }
-void MoveManager::AButton_Pass_Open2() { tryUnlock(2); }
-void MoveManager::AButton_Pass_Open3() { tryUnlock(3); }
-void MoveManager::AButton_Pass_Open4() { tryUnlock(4); }
-void MoveManager::AButton_Pass_Open5() { tryUnlock(5); }
-void MoveManager::AButton_Pass_Open6() { tryUnlock(6); }
-void MoveManager::AButton_Pass_Open7() { tryUnlock(7); }
-void MoveManager::AButton_Pass_Open8() { tryUnlock(8); }
-void MoveManager::AButton_Pass_Open9() { tryUnlock(9); }
-void MoveManager::AButton_Pass_Open10() { tryUnlock(10); }
-void MoveManager::AButton_Pass_Open11() { tryUnlock(11); }
-void MoveManager::AButton_Pass_Open12() { tryUnlock(12); }
-void MoveManager::AButton_Pass_Open13() { tryUnlock(13); }
-
 void MoveManager::describeChecks(fe::ComponentType& t) {
   t.fields.push_back(FE_FIELD(MoveManager, unlock));
   t.fields.push_back(FE_FIELD(MoveManager, lastunlock));
-  t.handlers.push_back(FE_HANDLER(MoveManager, AButton_Pass_Open1));
-  t.handlers.push_back(FE_HANDLER(MoveManager, AButton_Pass_Open2));
-  t.handlers.push_back(FE_HANDLER(MoveManager, AButton_Pass_Open3));
-  t.handlers.push_back(FE_HANDLER(MoveManager, AButton_Pass_Open4));
-  t.handlers.push_back(FE_HANDLER(MoveManager, AButton_Pass_Open5));
-  t.handlers.push_back(FE_HANDLER(MoveManager, AButton_Pass_Open6));
-  t.handlers.push_back(FE_HANDLER(MoveManager, AButton_Pass_Open7));
-  t.handlers.push_back(FE_HANDLER(MoveManager, AButton_Pass_Open8));
-  t.handlers.push_back(FE_HANDLER(MoveManager, AButton_Pass_Open9));
-  t.handlers.push_back(FE_HANDLER(MoveManager, AButton_Pass_Open10));
-  t.handlers.push_back(FE_HANDLER(MoveManager, AButton_Pass_Open11));
-  t.handlers.push_back(FE_HANDLER(MoveManager, AButton_Pass_Open12));
-  t.handlers.push_back(FE_HANDLER(MoveManager, AButton_Pass_Open13));
+  // Lock n's check.
+  t.handlers.push_back(fe::bind<&MoveManager::tryUnlock>("AButton_Pass_Open1", 1));
+  t.handlers.push_back(fe::bind<&MoveManager::tryUnlock>("AButton_Pass_Open2", 2));
+  t.handlers.push_back(fe::bind<&MoveManager::tryUnlock>("AButton_Pass_Open3", 3));
+  t.handlers.push_back(fe::bind<&MoveManager::tryUnlock>("AButton_Pass_Open4", 4));
+  t.handlers.push_back(fe::bind<&MoveManager::tryUnlock>("AButton_Pass_Open5", 5));
+  t.handlers.push_back(fe::bind<&MoveManager::tryUnlock>("AButton_Pass_Open6", 6));
+  t.handlers.push_back(fe::bind<&MoveManager::tryUnlock>("AButton_Pass_Open7", 7));
+  t.handlers.push_back(fe::bind<&MoveManager::tryUnlock>("AButton_Pass_Open8", 8));
+  t.handlers.push_back(fe::bind<&MoveManager::tryUnlock>("AButton_Pass_Open9", 9));
+  t.handlers.push_back(fe::bind<&MoveManager::tryUnlock>("AButton_Pass_Open10", 10));
+  t.handlers.push_back(fe::bind<&MoveManager::tryUnlock>("AButton_Pass_Open11", 11));
+  t.handlers.push_back(fe::bind<&MoveManager::tryUnlock>("AButton_Pass_Open12", 12));
+  t.handlers.push_back(fe::bind<&MoveManager::tryUnlock>("AButton_Pass_Open13", 13));
 }
 
 }  // namespace game

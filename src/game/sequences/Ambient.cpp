@@ -2,6 +2,7 @@
 // the fireworks. Each step does its one change and schedules the next; the last
 // step schedules the first again, so a loop lives as long as the scene.
 #include <array>
+#include <iterator>
 
 #include "game/MoveManager.h"
 
@@ -13,118 +14,89 @@ constexpr double kPinwheelDelay = 0.1;
 constexpr double kBurstLife = 2.5;  // a burst shows this long before it goes out
 
 // Frame set of each of the five pinwheels: wheels 2 and 3 turn the other way.
-constexpr std::array<std::vector<const fe::Sprite*> MoveManager::*, 5> kPinwheelFrames{
+constexpr std::array<std::vector<const fe::Sprite*> MoveManager::*, 5> kPinwheelFrameSets{
     &MoveManager::KazagurumaL_Sp, &MoveManager::KazagurumaL_Sp, &MoveManager::KazagurumaR_Sp,
     &MoveManager::KazagurumaR_Sp, &MoveManager::KazagurumaL_Sp,
 };
 
-struct StepCall {
-  void (MoveManager::*method)();
-  const char* name;
-};
-
-const StepCall kNoCall{nullptr, nullptr};
+constexpr std::size_t kRiverFrames = 3;
+constexpr std::size_t kPinwheelFrames = 8;
 
 }  // namespace
 
-#define FE_STEP_CALL(method) \
-  StepCall { &MoveManager::method, #method }
+using M = MoveManager;
 
-struct MoveManager::RiverStep {
-  std::size_t frame;  // index into Kawa_Sp
-  StepCall next;
+// Step n shows frame n + 1 (the last step frame 0) and schedules step n + 1
+// (the last step step 0).
+constinit const fe::Handler<MoveManager> MoveManager::kRiverCalls[kRiverFrames] = {
+    fe::bind<&M::riverStep>("Kawa_1", 0),
+    fe::bind<&M::riverStep>("Kawa_2", 1),
+    fe::bind<&M::riverStep>("Kawa_3", 2),
 };
 
-struct MoveManager::PinwheelStep {
-  std::size_t frame;  // index into both pinwheel frame sets
-  StepCall next;
+constinit const fe::Handler<MoveManager> MoveManager::kPinwheelCalls[kPinwheelFrames] = {
+    fe::bind<&M::pinwheelStep>("Kazaguruma_Mawaru_1", 0),
+    fe::bind<&M::pinwheelStep>("Kazaguruma_Mawaru_2", 1),
+    fe::bind<&M::pinwheelStep>("Kazaguruma_Mawaru_3", 2),
+    fe::bind<&M::pinwheelStep>("Kazaguruma_Mawaru_4", 3),
+    fe::bind<&M::pinwheelStep>("Kazaguruma_Mawaru_5", 4),
+    fe::bind<&M::pinwheelStep>("Kazaguruma_Mawaru_6", 5),
+    fe::bind<&M::pinwheelStep>("Kazaguruma_Mawaru_7", 6),
+    fe::bind<&M::pinwheelStep>("Kazaguruma_Mawaru_8", 7),
+};
+
+constinit const fe::Handler<MoveManager> MoveManager::kFireworkCalls[] = {
+    fe::bind<&M::fireworkStep>("HANABI_0", 0), fe::bind<&M::fireworkStep>("HANABI_1", 1),
+    fe::bind<&M::fireworkStep>("HANABI_2", 2), fe::bind<&M::fireworkStep>("HANABI_3", 3),
+    fe::bind<&M::fireworkStep>("HANABI_4", 4), fe::bind<&M::fireworkStep>("HANABI_5", 5),
+};
+
+// Row n - 1 hides burst n.
+constinit const fe::Handler<MoveManager> MoveManager::kBurstFadeCalls[] = {
+    fe::bind<&M::fireworkFade>("HANABIKIE_1", 1), fe::bind<&M::fireworkFade>("HANABIKIE_2", 2),
+    fe::bind<&M::fireworkFade>("HANABIKIE_3", 3), fe::bind<&M::fireworkFade>("HANABIKIE_4", 4),
+    fe::bind<&M::fireworkFade>("HANABIKIE_5", 5),
 };
 
 struct MoveManager::FireworkStep {
-  fe::ObjectRef MoveManager::*burst;         // shown by this step; null: none
+  fe::ObjectRef MoveManager::*burst;         // shown by this step (burst n on step n); null: none
   const fe::SoundClip* MoveManager::*sound;  // played when on "YANE"; null: none
-  double nextDelay;
-  StepCall next;
-  StepCall fadeOut;  // hides this step's burst after kBurstLife
-};
-
-const MoveManager::RiverStep MoveManager::kRiverSteps[] = {
-    {1, FE_STEP_CALL(Kawa_2)},
-    {2, FE_STEP_CALL(Kawa_3)},
-    {0, FE_STEP_CALL(Kawa_1)},
-};
-
-const MoveManager::PinwheelStep MoveManager::kPinwheelSteps[] = {
-    {1, FE_STEP_CALL(Kazaguruma_Mawaru_2)}, {2, FE_STEP_CALL(Kazaguruma_Mawaru_3)},
-    {3, FE_STEP_CALL(Kazaguruma_Mawaru_4)}, {4, FE_STEP_CALL(Kazaguruma_Mawaru_5)},
-    {5, FE_STEP_CALL(Kazaguruma_Mawaru_6)}, {6, FE_STEP_CALL(Kazaguruma_Mawaru_7)},
-    {7, FE_STEP_CALL(Kazaguruma_Mawaru_8)}, {0, FE_STEP_CALL(Kazaguruma_Mawaru_1)},
+  double nextDelay;                          // until step n + 1 (the last step: step 0)
 };
 
 // Row n is HANABI_n; one cycle lasts 8.9 s.
 const MoveManager::FireworkStep MoveManager::kFireworkSteps[] = {
-    {nullptr, &MoveManager::Hanabi1_Oto, 2.5, FE_STEP_CALL(HANABI_1), kNoCall},
-    {&MoveManager::PHanabi1_Go, &MoveManager::Hanabi2_Oto, 0.9, FE_STEP_CALL(HANABI_2),
-     FE_STEP_CALL(HANABIKIE_1)},
-    {&MoveManager::PHanabi2_Go, nullptr, 0.8, FE_STEP_CALL(HANABI_3), FE_STEP_CALL(HANABIKIE_2)},
-    {&MoveManager::PHanabi3_Go, nullptr, 0.8, FE_STEP_CALL(HANABI_4), FE_STEP_CALL(HANABIKIE_3)},
-    {&MoveManager::PHanabi4_Go, nullptr, 0.9, FE_STEP_CALL(HANABI_5), FE_STEP_CALL(HANABIKIE_4)},
-    {&MoveManager::PHanabi5_Go, nullptr, 3.0, FE_STEP_CALL(HANABI_0), FE_STEP_CALL(HANABIKIE_5)},
+    {nullptr, &MoveManager::Hanabi1_Oto, 2.5}, {&MoveManager::PHanabi1_Go, &MoveManager::Hanabi2_Oto, 0.9},
+    {&MoveManager::PHanabi2_Go, nullptr, 0.8}, {&MoveManager::PHanabi3_Go, nullptr, 0.8},
+    {&MoveManager::PHanabi4_Go, nullptr, 0.9}, {&MoveManager::PHanabi5_Go, nullptr, 3.0},
 };
-
-#undef FE_STEP_CALL
 
 // The scene gives at least 3 river frames, 5 pinwheels and 8 frames per
 // pinwheel set (checked when it loads), so the tables index safely.
-void MoveManager::riverStep(int step) {
-  const RiverStep& row = kRiverSteps[step];
-  Kawa_Go.setSprite(Kawa_Sp[row.frame]);
-  invoke(row.next.method, kRiverDelay, row.next.name);
+void MoveManager::riverStep(int32_t step) {
+  const auto next = static_cast<std::size_t>(step + 1) % kRiverFrames;
+  Kawa_Go.setSprite(Kawa_Sp[next]);
+  invoke(*this, kRiverCalls[next], kRiverDelay);
 }
 
-void MoveManager::pinwheelStep(int step) {
-  const PinwheelStep& row = kPinwheelSteps[step];
-  for (std::size_t wheel = 0; wheel < kPinwheelFrames.size(); ++wheel)
-    Kazaguruma_Go[wheel].setSprite((this->*kPinwheelFrames[wheel])[row.frame]);
-  invoke(row.next.method, kPinwheelDelay, row.next.name);
+void MoveManager::pinwheelStep(int32_t step) {
+  const auto next = static_cast<std::size_t>(step + 1) % kPinwheelFrames;
+  for (std::size_t wheel = 0; wheel < kPinwheelFrameSets.size(); ++wheel)
+    Kazaguruma_Go[wheel].setSprite((this->*kPinwheelFrameSets[wheel])[next]);
+  invoke(*this, kPinwheelCalls[next], kPinwheelDelay);
 }
 
-void MoveManager::fireworkStep(int step) {
+void MoveManager::fireworkStep(int32_t step) {
   const FireworkStep& row = kFireworkSteps[step];
+  const std::size_t steps = std::size(kFireworkCalls);
   if (row.burst) (this->*row.burst).setActive(true);
-  invoke(row.next.method, row.nextDelay, row.next.name);
-  if (row.fadeOut.method) invoke(row.fadeOut.method, kBurstLife, row.fadeOut.name);
+  invoke(*this, kFireworkCalls[static_cast<std::size_t>(step + 1) % steps], row.nextDelay);
+  if (row.burst) invoke(*this, kBurstFadeCalls[step - 1], kBurstLife);
   // The bursts go on whatever the view; only their sound keeps to the roof.
   if (row.sound && wallNo == "YANE") soundPlayer().playOneShot(this->*row.sound);
 }
 
-void MoveManager::fireworkFade(int burst) { (this->*kFireworkSteps[burst].burst).setActive(false); }
-
-void MoveManager::Kawa_1() { riverStep(0); }
-void MoveManager::Kawa_2() { riverStep(1); }
-void MoveManager::Kawa_3() { riverStep(2); }
-
-void MoveManager::Kazaguruma_Mawaru_1() { pinwheelStep(0); }
-void MoveManager::Kazaguruma_Mawaru_2() { pinwheelStep(1); }
-void MoveManager::Kazaguruma_Mawaru_3() { pinwheelStep(2); }
-void MoveManager::Kazaguruma_Mawaru_4() { pinwheelStep(3); }
-void MoveManager::Kazaguruma_Mawaru_5() { pinwheelStep(4); }
-void MoveManager::Kazaguruma_Mawaru_6() { pinwheelStep(5); }
-void MoveManager::Kazaguruma_Mawaru_7() { pinwheelStep(6); }
-void MoveManager::Kazaguruma_Mawaru_8() { pinwheelStep(7); }
-
-void MoveManager::HANABI_0() { fireworkStep(0); }
-void MoveManager::HANABI_1() { fireworkStep(1); }
-void MoveManager::HANABI_2() { fireworkStep(2); }
-void MoveManager::HANABI_3() { fireworkStep(3); }
-void MoveManager::HANABI_4() { fireworkStep(4); }
-void MoveManager::HANABI_5() { fireworkStep(5); }
-
-void MoveManager::HANABIKIE_1() { fireworkFade(1); }
-void MoveManager::HANABIKIE_2() { fireworkFade(2); }
-void MoveManager::HANABIKIE_3() { fireworkFade(3); }
-void MoveManager::HANABIKIE_4() { fireworkFade(4); }
-void MoveManager::HANABIKIE_5() { fireworkFade(5); }
+void MoveManager::fireworkFade(int32_t burst) { (this->*kFireworkSteps[burst].burst).setActive(false); }
 
 void MoveManager::describeAmbient(fe::ComponentType& t) {
   t.fields.push_back(FE_FIELD(MoveManager, Kawa_Go));

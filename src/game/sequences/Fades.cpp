@@ -11,7 +11,6 @@
 namespace game {
 namespace {
 
-constexpr int kFadeSteps = 27;
 constexpr double kFadeStepDelay = 0.02;
 
 // What a step does besides setting the overlay's picture.
@@ -23,7 +22,7 @@ struct FadeRow {
 };
 
 // Shared by both fades; row k is step k.
-constexpr std::array<FadeRow, kFadeSteps> kFadeRows{{
+constexpr std::array<FadeRow, MoveManager::kFadeSteps> kFadeRows{{
     {0, FadeMark::Begin}, {1, FadeMark::None},     {2, FadeMark::None},  {3, FadeMark::None},
     {4, FadeMark::None},  {5, FadeMark::None},     {6, FadeMark::None},  {7, FadeMark::None},
     {8, FadeMark::None},  {9, FadeMark::None},     {10, FadeMark::None}, {11, FadeMark::None},
@@ -54,52 +53,55 @@ void swapLinkedView(std::optional<std::string>& view) {
   }
 }
 
-struct StepCall {
-  void (MoveManager::*method)();
-  const char* name;
-};
-
 }  // namespace
-
-#define FE_STEP_CALL(method) \
-  StepCall { &MoveManager::method, #method }
 
 struct MoveManager::FadeChain {
   fe::ObjectRef MoveManager::*overlay;
   std::vector<const fe::Sprite*> MoveManager::*pictures;
   bool swapsViews;
-  std::array<StepCall, kFadeSteps> steps;  // steps[k] runs step k
 };
 
-const MoveManager::FadeChain MoveManager::kFirstFade{
-    &MoveManager::Fade_Go,
-    &MoveManager::Fade_Sp,
-    true,
-    {{FE_STEP_CALL(AAAFADE_0), FE_STEP_CALL(FADE_1),  FE_STEP_CALL(FADE_2),  FE_STEP_CALL(FADE_3),
-      FE_STEP_CALL(FADE_4),    FE_STEP_CALL(FADE_5),  FE_STEP_CALL(FADE_6),  FE_STEP_CALL(FADE_7),
-      FE_STEP_CALL(FADE_8),    FE_STEP_CALL(FADE_9),  FE_STEP_CALL(FADE_10), FE_STEP_CALL(FADE_11),
-      FE_STEP_CALL(FADE_12),   FE_STEP_CALL(FADE_13), FE_STEP_CALL(FADE_14), FE_STEP_CALL(FADE_15),
-      FE_STEP_CALL(FADE_16),   FE_STEP_CALL(FADE_17), FE_STEP_CALL(FADE_18), FE_STEP_CALL(FADE_19),
-      FE_STEP_CALL(FADE_20),   FE_STEP_CALL(FADE_21), FE_STEP_CALL(FADE_22), FE_STEP_CALL(FADE_23),
-      FE_STEP_CALL(FADE_24),   FE_STEP_CALL(FADE_25), FE_STEP_CALL(FADE_26)}},
+const MoveManager::FadeChain MoveManager::kFadeChains[2] = {
+    {&MoveManager::Fade_Go, &MoveManager::Fade_Sp, true},
+    {&MoveManager::Fade2_Go, &MoveManager::Fade2_Sp, false},
 };
 
-const MoveManager::FadeChain MoveManager::kSecondFade{
-    &MoveManager::Fade2_Go,
-    &MoveManager::Fade2_Sp,
-    false,
-    {{FE_STEP_CALL(AAAFADE2_0), FE_STEP_CALL(FADE2_1),  FE_STEP_CALL(FADE2_2),  FE_STEP_CALL(FADE2_3),
-      FE_STEP_CALL(FADE2_4),    FE_STEP_CALL(FADE2_5),  FE_STEP_CALL(FADE2_6),  FE_STEP_CALL(FADE2_7),
-      FE_STEP_CALL(FADE2_8),    FE_STEP_CALL(FADE2_9),  FE_STEP_CALL(FADE2_10), FE_STEP_CALL(FADE2_11),
-      FE_STEP_CALL(FADE2_12),   FE_STEP_CALL(FADE2_13), FE_STEP_CALL(FADE2_14), FE_STEP_CALL(FADE2_15),
-      FE_STEP_CALL(FADE2_16),   FE_STEP_CALL(FADE2_17), FE_STEP_CALL(FADE2_18), FE_STEP_CALL(FADE2_19),
-      FE_STEP_CALL(FADE2_20),   FE_STEP_CALL(FADE2_21), FE_STEP_CALL(FADE2_22), FE_STEP_CALL(FADE2_23),
-      FE_STEP_CALL(FADE2_24),   FE_STEP_CALL(FADE2_25), FE_STEP_CALL(FADE2_26)}},
+using M = MoveManager;
+
+// Row n is fadeStep(n): the first fade's 27 steps, then the second's.
+constinit const fe::Handler<MoveManager> MoveManager::kFadeCalls[2 * kFadeSteps] = {
+    fe::bind<&M::fadeStep>("AAAFADE_0", 0), fe::bind<&M::fadeStep>("FADE_1", 1),
+    fe::bind<&M::fadeStep>("FADE_2", 2),    fe::bind<&M::fadeStep>("FADE_3", 3),
+    fe::bind<&M::fadeStep>("FADE_4", 4),    fe::bind<&M::fadeStep>("FADE_5", 5),
+    fe::bind<&M::fadeStep>("FADE_6", 6),    fe::bind<&M::fadeStep>("FADE_7", 7),
+    fe::bind<&M::fadeStep>("FADE_8", 8),    fe::bind<&M::fadeStep>("FADE_9", 9),
+    fe::bind<&M::fadeStep>("FADE_10", 10),  fe::bind<&M::fadeStep>("FADE_11", 11),
+    fe::bind<&M::fadeStep>("FADE_12", 12),  fe::bind<&M::fadeStep>("FADE_13", 13),
+    fe::bind<&M::fadeStep>("FADE_14", 14),  fe::bind<&M::fadeStep>("FADE_15", 15),
+    fe::bind<&M::fadeStep>("FADE_16", 16),  fe::bind<&M::fadeStep>("FADE_17", 17),
+    fe::bind<&M::fadeStep>("FADE_18", 18),  fe::bind<&M::fadeStep>("FADE_19", 19),
+    fe::bind<&M::fadeStep>("FADE_20", 20),  fe::bind<&M::fadeStep>("FADE_21", 21),
+    fe::bind<&M::fadeStep>("FADE_22", 22),  fe::bind<&M::fadeStep>("FADE_23", 23),
+    fe::bind<&M::fadeStep>("FADE_24", 24),  fe::bind<&M::fadeStep>("FADE_25", 25),
+    fe::bind<&M::fadeStep>("FADE_26", 26),  fe::bind<&M::fadeStep>("AAAFADE2_0", 27),
+    fe::bind<&M::fadeStep>("FADE2_1", 28),  fe::bind<&M::fadeStep>("FADE2_2", 29),
+    fe::bind<&M::fadeStep>("FADE2_3", 30),  fe::bind<&M::fadeStep>("FADE2_4", 31),
+    fe::bind<&M::fadeStep>("FADE2_5", 32),  fe::bind<&M::fadeStep>("FADE2_6", 33),
+    fe::bind<&M::fadeStep>("FADE2_7", 34),  fe::bind<&M::fadeStep>("FADE2_8", 35),
+    fe::bind<&M::fadeStep>("FADE2_9", 36),  fe::bind<&M::fadeStep>("FADE2_10", 37),
+    fe::bind<&M::fadeStep>("FADE2_11", 38), fe::bind<&M::fadeStep>("FADE2_12", 39),
+    fe::bind<&M::fadeStep>("FADE2_13", 40), fe::bind<&M::fadeStep>("FADE2_14", 41),
+    fe::bind<&M::fadeStep>("FADE2_15", 42), fe::bind<&M::fadeStep>("FADE2_16", 43),
+    fe::bind<&M::fadeStep>("FADE2_17", 44), fe::bind<&M::fadeStep>("FADE2_18", 45),
+    fe::bind<&M::fadeStep>("FADE2_19", 46), fe::bind<&M::fadeStep>("FADE2_20", 47),
+    fe::bind<&M::fadeStep>("FADE2_21", 48), fe::bind<&M::fadeStep>("FADE2_22", 49),
+    fe::bind<&M::fadeStep>("FADE2_23", 50), fe::bind<&M::fadeStep>("FADE2_24", 51),
+    fe::bind<&M::fadeStep>("FADE2_25", 52), fe::bind<&M::fadeStep>("FADE2_26", 53),
 };
 
-#undef FE_STEP_CALL
-
-void MoveManager::fadeStep(const FadeChain& chain, int step) {
+void MoveManager::fadeStep(int32_t call) {
+  const FadeChain& chain = kFadeChains[call / kFadeSteps];
+  const int32_t step = call % kFadeSteps;
   const FadeRow& row = kFadeRows[static_cast<std::size_t>(step)];
   if (row.mark == FadeMark::Begin) NoBack2_In = 1;
   // The scene gives at least 14 pictures (checked when it loads).
@@ -110,77 +112,20 @@ void MoveManager::fadeStep(const FadeChain& chain, int step) {
     NoBack2_In = 0;
     return;
   }
-  const StepCall& next = chain.steps[static_cast<std::size_t>(step + 1)];
-  invoke(next.method, kFadeStepDelay, next.name);
+  invoke(*this, kFadeCalls[call + 1], kFadeStepDelay);
   if (row.mark == FadeMark::Darkest) {
     if (chain.swapsViews) swapLinkedView(wallNo);
     Display();
   }
 }
 
-void MoveManager::AAAFADE_0() { fadeStep(kFirstFade, 0); }
-void MoveManager::FADE_1() { fadeStep(kFirstFade, 1); }
-void MoveManager::FADE_2() { fadeStep(kFirstFade, 2); }
-void MoveManager::FADE_3() { fadeStep(kFirstFade, 3); }
-void MoveManager::FADE_4() { fadeStep(kFirstFade, 4); }
-void MoveManager::FADE_5() { fadeStep(kFirstFade, 5); }
-void MoveManager::FADE_6() { fadeStep(kFirstFade, 6); }
-void MoveManager::FADE_7() { fadeStep(kFirstFade, 7); }
-void MoveManager::FADE_8() { fadeStep(kFirstFade, 8); }
-void MoveManager::FADE_9() { fadeStep(kFirstFade, 9); }
-void MoveManager::FADE_10() { fadeStep(kFirstFade, 10); }
-void MoveManager::FADE_11() { fadeStep(kFirstFade, 11); }
-void MoveManager::FADE_12() { fadeStep(kFirstFade, 12); }
-void MoveManager::FADE_13() { fadeStep(kFirstFade, 13); }
-void MoveManager::FADE_14() { fadeStep(kFirstFade, 14); }
-void MoveManager::FADE_15() { fadeStep(kFirstFade, 15); }
-void MoveManager::FADE_16() { fadeStep(kFirstFade, 16); }
-void MoveManager::FADE_17() { fadeStep(kFirstFade, 17); }
-void MoveManager::FADE_18() { fadeStep(kFirstFade, 18); }
-void MoveManager::FADE_19() { fadeStep(kFirstFade, 19); }
-void MoveManager::FADE_20() { fadeStep(kFirstFade, 20); }
-void MoveManager::FADE_21() { fadeStep(kFirstFade, 21); }
-void MoveManager::FADE_22() { fadeStep(kFirstFade, 22); }
-void MoveManager::FADE_23() { fadeStep(kFirstFade, 23); }
-void MoveManager::FADE_24() { fadeStep(kFirstFade, 24); }
-void MoveManager::FADE_25() { fadeStep(kFirstFade, 25); }
-void MoveManager::FADE_26() { fadeStep(kFirstFade, 26); }
-
-void MoveManager::AAAFADE2_0() { fadeStep(kSecondFade, 0); }
-void MoveManager::FADE2_1() { fadeStep(kSecondFade, 1); }
-void MoveManager::FADE2_2() { fadeStep(kSecondFade, 2); }
-void MoveManager::FADE2_3() { fadeStep(kSecondFade, 3); }
-void MoveManager::FADE2_4() { fadeStep(kSecondFade, 4); }
-void MoveManager::FADE2_5() { fadeStep(kSecondFade, 5); }
-void MoveManager::FADE2_6() { fadeStep(kSecondFade, 6); }
-void MoveManager::FADE2_7() { fadeStep(kSecondFade, 7); }
-void MoveManager::FADE2_8() { fadeStep(kSecondFade, 8); }
-void MoveManager::FADE2_9() { fadeStep(kSecondFade, 9); }
-void MoveManager::FADE2_10() { fadeStep(kSecondFade, 10); }
-void MoveManager::FADE2_11() { fadeStep(kSecondFade, 11); }
-void MoveManager::FADE2_12() { fadeStep(kSecondFade, 12); }
-void MoveManager::FADE2_13() { fadeStep(kSecondFade, 13); }
-void MoveManager::FADE2_14() { fadeStep(kSecondFade, 14); }
-void MoveManager::FADE2_15() { fadeStep(kSecondFade, 15); }
-void MoveManager::FADE2_16() { fadeStep(kSecondFade, 16); }
-void MoveManager::FADE2_17() { fadeStep(kSecondFade, 17); }
-void MoveManager::FADE2_18() { fadeStep(kSecondFade, 18); }
-void MoveManager::FADE2_19() { fadeStep(kSecondFade, 19); }
-void MoveManager::FADE2_20() { fadeStep(kSecondFade, 20); }
-void MoveManager::FADE2_21() { fadeStep(kSecondFade, 21); }
-void MoveManager::FADE2_22() { fadeStep(kSecondFade, 22); }
-void MoveManager::FADE2_23() { fadeStep(kSecondFade, 23); }
-void MoveManager::FADE2_24() { fadeStep(kSecondFade, 24); }
-void MoveManager::FADE2_25() { fadeStep(kSecondFade, 25); }
-void MoveManager::FADE2_26() { fadeStep(kSecondFade, 26); }
-
 void MoveManager::describeFades(fe::ComponentType& t) {
   t.fields.push_back(FE_FIELD(MoveManager, Fade_Go));
   t.fields.push_back(FE_FIELD(MoveManager, Fade2_Go));
   t.fields.push_back(FE_FIELD_MIN(MoveManager, Fade_Sp, 14));
   t.fields.push_back(FE_FIELD_MIN(MoveManager, Fade2_Sp, 14));
-  t.handlers.push_back(FE_HANDLER(MoveManager, AAAFADE_0));
-  t.handlers.push_back(FE_HANDLER(MoveManager, AAAFADE2_0));
+  t.handlers.push_back(kFadeCalls[kFirstFade]);
+  t.handlers.push_back(kFadeCalls[kSecondFade]);
 }
 
 }  // namespace game

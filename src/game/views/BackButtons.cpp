@@ -149,7 +149,7 @@ void MoveManager::PushButtonBack() {
   buttons().buttonNo = 0;
   if (wallNo && *wallNo == "HEYA") {
     // The fade's view swap turns "HEYA" into "KOYA" later; the view stays for now.
-    AAAFADE_0();
+    fadeStep(kFirstFade);
     audioSource.playOneShot(Suraido_Oto);
     Display();
     return;
@@ -161,17 +161,14 @@ void MoveManager::PushButtonBack() {
   Display();
 }
 
-// No view has a side neighbour: the arrows show the current view again.
-void MoveManager::PushButtonRight() { Display(); }
-void MoveManager::PushButtonLeft() { Display(); }
-
 void MoveManager::AAABack2() { Back2_In = 1; }
 
 void MoveManager::describeBack(fe::ComponentType& t) {
   t.fields.push_back(FE_FIELD(MoveManager, Back2_In));
   t.handlers.push_back(FE_HANDLER(MoveManager, PushButtonBack));
-  t.handlers.push_back(FE_HANDLER(MoveManager, PushButtonRight));
-  t.handlers.push_back(FE_HANDLER(MoveManager, PushButtonLeft));
+  // No view has a side neighbour: the arrows show the current view again.
+  t.handlers.push_back(fe::bind<&MoveManager::Display>("PushButtonRight"));
+  t.handlers.push_back(fe::bind<&MoveManager::Display>("PushButtonLeft"));
   t.handlers.push_back(FE_HANDLER(MoveManager, AAABack2));
 }
 

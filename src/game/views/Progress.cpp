@@ -209,14 +209,6 @@ bool ItemManager::storeHoldsProgress() const {
 }
 void ItemManager::All() { clearEntries(*this, kItemEntries); }
 
-void ItemManager::Start() {
-  loadProgress();
-  item_Flame_Set = 0;
-  audioSource = soundPlayer();
-  conect = find("MoveManager");
-  conect2 = find("ButtonPassManager");
-}
-
 void ItemManager::describeProgress(fe::ComponentType& t) {
   describeEntries(t, kItemEntries);
   t.handlers.push_back(FE_HANDLER(ItemManager, All));

@@ -1,5 +1,4 @@
-// The view grid, Display, and the start routine and per-frame update of the
-// view controller.
+// The view grid, Display, and the views' rules of each frame.
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -89,52 +88,6 @@ std::optional<fe::Vec3> canvasPositionOf(std::string_view view) {
 void MoveManager::Display() {
   if (!wallNo) return;
   if (const auto at = views::canvasPositionOf(*wallNo)) move.setLocalPosition(at->x, at->y, at->z);
-}
-
-void MoveManager::Start() {
-  loadProgress();
-  audioSource = soundPlayer();
-  conect2 = find("ItemManager");
-  conect3 = find("ButtonPassManager");
-  // Every visit begins on the shrine grounds, whatever view was left.
-  wallNo = "KEIDAI";
-  Display();
-  Kawa_1();
-  Kazaguruma_Mawaru_1();
-  if (t11open == 1) HANABI_0();
-}
-
-void MoveManager::Update(float) {
-  if (!deriveEveryFrame && ruleInputs_->unchanged(engine().watchedWrites())) {
-    // The stored fields are as they were written then: only another store
-    // revision needs the writes.
-    if (!storeHoldsProgress()) writeProgress();
-    return;
-  }
-  writeProgress();
-  showViews();
-  // Every object showViews sets or reads.
-  for (const fe::ObjectRef* r :
-       {&PMove_Go, &LeftRightBack, &BGM, &No_Back, &Hasigo_Go, &HasigoHiki_Go, &Hanabi_Go, &HanabiHiki_Go,
-        &Yumiya_Go, &Kouryaku_Go, &KouryakuPageButton1_Go, &KouryakuPageButton2_Go})
-    if (fe::GameObject* o = r->get()) engine().watch(*o);
-  rememberRuleInputs();
-}
-
-// The rules read this controller, a few item flags and the walkthrough page
-// shown (a watched object).
-void MoveManager::rememberRuleInputs() {
-  RuleInputs& in = *ruleInputs_;
-  in.start();
-  in.addComponent(*this, sizeof *this);
-  if (const ItemManager* item = conect2.getComponent<ItemManager>()) {
-    // Watched, so the flags listed stay safe to read while the count stays.
-    if (fe::GameObject* o = conect2.get()) engine().watch(*o);
-    for (const int32_t* flag : {&item->daizaneko_In, &item->daizaoke_In, &item->haveItem18a,
-                                &item->haveItem18b, &item->item_Flame_Set})
-      in.add(flag, sizeof *flag);
-  }
-  in.finish(engine().watchedWrites());
 }
 
 void MoveManager::showViews() {

@@ -63,9 +63,6 @@ void MoveManager::AAAAKouryaku_Close() {
   audioSource.playOneShot(Kami_Oto);
 }
 
-void MoveManager::AAAAKouryakuPage1() { turnKouryakuPage(-1); }
-void MoveManager::AAAAKouryakuPage2() { turnKouryakuPage(+1); }
-
 // The page buttons are hidden at the ends, but a press can still reach one
 // (before the next frame hides it, or from a bound button elsewhere): such a
 // press changes nothing, so no page outside 0..25 is ever read.
@@ -96,8 +93,8 @@ void MoveManager::describeMenu(fe::ComponentType& t) {
   t.handlers.push_back(FE_HANDLER(MoveManager, AAAAKouryaku_Miru));
   t.handlers.push_back(FE_HANDLER(MoveManager, AAAAKouryaku_Open));
   t.handlers.push_back(FE_HANDLER(MoveManager, AAAAKouryaku_Close));
-  t.handlers.push_back(FE_HANDLER(MoveManager, AAAAKouryakuPage1));
-  t.handlers.push_back(FE_HANDLER(MoveManager, AAAAKouryakuPage2));
+  t.handlers.push_back(fe::bind<&MoveManager::turnKouryakuPage>("AAAAKouryakuPage1", -1));
+  t.handlers.push_back(fe::bind<&MoveManager::turnKouryakuPage>("AAAAKouryakuPage2", +1));
 }
 
 }  // namespace game
