@@ -558,11 +558,15 @@ void SceneRenderer::clipGeometry() {
       if (k > 0) take(piece);
     }
   };
+  // Slivers of no area (a corner on a cut line is in the pieces on both sides)
+  // are left out: SDL's rasterizer fills wrong pixels for some.
   auto fanOut = [&](const std::vector<SDL_Vertex>& piece) {
     const int base = static_cast<int>(clippedVertices_.size());
     clippedVertices_.insert(clippedVertices_.end(), piece.begin(), piece.end());
-    for (int k = 1; k + 1 < static_cast<int>(piece.size()); ++k)
-      clippedIndices_.insert(clippedIndices_.end(), {base, base + k, base + k + 1});
+    for (std::size_t k = 1; k + 1 < piece.size(); ++k)
+      if (area2(piece[0], piece[k], piece[k + 1]) > 0)
+        clippedIndices_.insert(clippedIndices_.end(),
+                               {base, base + static_cast<int>(k), base + static_cast<int>(k) + 1});
   };
   auto cutColumn = [&](std::vector<SDL_Vertex>& column) { slice(column, false, *rows, cell_, fanOut); };
   for (std::size_t t = 0, shape = 0; t + 2 < indices_.size(); t += 3) {
