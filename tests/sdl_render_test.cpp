@@ -269,6 +269,24 @@ TEST_F(Render, LargeShapesHaveNoSeams) {
   }
 }
 
+// A thin sloped line whose ends reach just past its clip keeps its width all
+// along, though it is cut there.
+TEST_F(Render, AThinLineCutAtItsClipKeepsItsWidth) {
+  Engine& e = scene(R"("s": {"size": [700, 600], "shapes": [
+                           {"line": [[0, 208], [700, 210]], "width": 3, "color": "#ff0000"}]})",
+                    R"({"name": "Ground", "size": [720, 1280], "image": {"color": "#0000ff"}},
+                       {"name": "Window", "pos": [0, 230], "size": [700, 600], "clip": true},
+                       {"name": "Board", "parent": "Window", "size": [700, 600], "image": {"sprite": "s"}})");
+  sdl::OffscreenRenderer shot;
+  shot.render(e);
+  // The board spans pixels 10..710 across, 110..710 down.
+  for (int x = 12; x < 708; x += 4) {
+    int width = 0;
+    for (int y = 305; y < 335; ++y) width += pixel(shot, x, y) == Rgb{255, 0, 0} ? 1 : 0;
+    EXPECT_EQ(width, 3) << "the line at x " << x << " is " << width << " pixels wide";
+  }
+}
+
 TEST_F(Render, TextIsDrawnInItsColourAndAlignment) {
   const std::string sprites = R"("t": {"size": [300, 100], "shapes": [
       {"text": "KEIDAI", "at": [0, 0, 300, 50], "size": 40, "align": "left", "color": "#ffff00"},
