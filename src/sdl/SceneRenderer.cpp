@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "sdl/SceneQueries.h"
 
@@ -511,8 +512,8 @@ void SceneRenderer::clipGeometry() {
   };
   lines(c.left, c.right, xLines_);
   lines(c.top, c.bottom, yLines_);
-  const std::vector<float> xSides{c.left, c.right}, ySides{c.top, c.bottom};
-  const std::vector<float>* rows = &yLines_;
+  const float xSides[] = {c.left, c.right}, ySides[] = {c.top, c.bottom};
+  std::span<const float> rows = yLines_;
   // Cuts the convex polygon `rest` at `line` on one axis: `below` gets the part
   // before the line, `rest` keeps the part after it. A new corner is worked out
   // from the end of its edge that comes first by x, then y, whichever polygon
@@ -541,7 +542,7 @@ void SceneRenderer::clipGeometry() {
   // Hands `take` each piece of the convex polygon `rest` between two
   // neighbouring lines on one axis; what lies outside the first and last line
   // is dropped. `rest` is used up.
-  auto slice = [&](std::vector<SDL_Vertex>& rest, bool vertical, const std::vector<float>& cuts,
+  auto slice = [&](std::vector<SDL_Vertex>& rest, bool vertical, std::span<const float> cuts,
                    std::vector<SDL_Vertex>& piece, auto&& take) {
     float lo = std::numeric_limits<float>::infinity(), hi = -lo;
     for (const SDL_Vertex& v : rest) {
@@ -568,7 +569,7 @@ void SceneRenderer::clipGeometry() {
         clippedIndices_.insert(clippedIndices_.end(),
                                {base, base + static_cast<int>(k), base + static_cast<int>(k) + 1});
   };
-  auto cutColumn = [&](std::vector<SDL_Vertex>& column) { slice(column, false, *rows, cell_, fanOut); };
+  auto cutColumn = [&](std::vector<SDL_Vertex>& column) { slice(column, false, rows, cell_, fanOut); };
   for (std::size_t t = 0, shape = 0; t + 2 < indices_.size(); t += 3) {
     while (shape < shapeStarts_.size() && shapeStarts_[shape] <= t) ++shape;
     const SDL_Vertex &a = at(t), &b = at(t + 1), &d = at(t + 2);
@@ -607,11 +608,11 @@ void SceneRenderer::clipGeometry() {
     }
     polygon_.assign({a, b, d});
     const bool grid = cutShapes_[shape] == Cut::Grid;
-    rows = grid ? &yLines_ : &ySides;
+    rows = grid ? std::span<const float>(yLines_) : ySides;
     if (cutShapes_[shape] == Cut::None)
       fanOut(polygon_);
     else
-      slice(polygon_, true, grid ? xLines_ : xSides, column_, cutColumn);
+      slice(polygon_, true, grid ? std::span<const float>(xLines_) : xSides, column_, cutColumn);
   }
   vertices_.swap(clippedVertices_);
   indices_.swap(clippedIndices_);
