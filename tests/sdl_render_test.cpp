@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -200,6 +202,88 @@ TEST_F(Render, TheLargestAcceptedShapesDrawWithoutHarm) {
         EXPECT_EQ(pixel(shot, 360, 640), (Rgb{255, 0, 0}));
       }
     }
+  }
+}
+
+// A large shape cut into many triangles (some reaching off the screen) fills
+// every pixel inside it: no seam where its pieces meet lets the ground below
+// show through, at small, odd and large window sizes.
+TEST_F(Render, LargeShapesHaveNoSeams) {
+  // Sprite units are reference screen units here. inside() says whether a
+  // point lies inside the shape by at least m.
+  struct Row {
+    const char* what;
+    std::string shape;
+    std::function<bool(float x, float y, float m)> inside;
+  } rows[] = {
+      {"round rect", R"({"round": [60, 200, 600, 700], "r": 80, "color": "#ff0000"})",
+       [](float x, float y, float m) {
+         const float cx = std::clamp(x, 140.0f, 580.0f), cy = std::clamp(y, 280.0f, 820.0f);
+         return std::hypot(x - cx, y - cy) <= 80 - m && x >= 60 + m && x <= 660 - m && y >= 200 + m &&
+                y <= 900 - m;
+       }},
+      {"ellipse", R"({"ellipse": [40, 150, 640, 900], "color": "#ff0000"})",
+       [](float x, float y, float m) {
+         const float u = (x - 360) / (320 - m), v = (y - 600) / (450 - m);
+         return u * u + v * v <= 1;
+       }},
+      {"polygon reaching off the screen",
+       R"({"poly": [[360, -200], [900, 400], [600, 1100], [120, 1400], [-100, 500]], "color": "#ff0000"})",
+       [](float x, float y, float m) {
+         const float p[][2] = {{360, -200}, {900, 400}, {600, 1100}, {120, 1400}, {-100, 500}};
+         for (int k = 0; k < 5; ++k) {
+           const float *a = p[k], *b = p[(k + 1) % 5];
+           const float ex = b[0] - a[0], ey = b[1] - a[1];
+           if ((ex * (y - a[1]) - ey * (x - a[0])) / std::hypot(ex, ey) < m) return false;
+         }
+         return true;
+       }},
+  };
+  for (const Row& r : rows) {
+    Engine& e = scene(R"("s": {"size": [720, 1280], "shapes": [)" + r.shape + "]}",
+                      R"({"name": "Ground", "size": [720, 1280], "image": {"color": "#0000ff"}},
+                         {"name": "Shape", "size": [720, 1280], "image": {"sprite": "s"}})");
+    for (auto [w, h] : {std::pair{720, 1280}, {1000, 1000}, {1440, 2560}, {2560, 1440}}) {
+      sdl::OffscreenRenderer shot(w, h);
+      shot.render(e);
+      const sdl::Viewport view = sdl::fitReferenceScreen(w, h);
+      const float margin = 2 / view.scale;  // two output pixels
+      int inside = 0, seams = 0;
+      std::string first;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const Vec2 p = view.pixelToScreen(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+          if (p.x < margin || p.y < margin || p.x > kScreenWidth - margin || p.y > kScreenHeight - margin ||
+              !r.inside(p.x, p.y, margin))
+            continue;
+          ++inside;
+          if (pixel(shot, x, y) == Rgb{255, 0, 0}) continue;
+          if (seams++ == 0)
+            first = std::to_string(x) + "," + std::to_string(y) + " is " +
+                    ::testing::PrintToString(pixel(shot, x, y));
+        }
+      EXPECT_GT(inside, kScreenWidth * kScreenHeight * view.scale * view.scale / 4)
+          << r.what << " at " << w << "x" << h;
+      EXPECT_EQ(seams, 0) << r.what << " at " << w << "x" << h << ": pixel " << first;
+    }
+  }
+}
+
+// A thin sloped line whose ends reach just past its clip keeps its width all
+// along, though it is cut there.
+TEST_F(Render, AThinLineCutAtItsClipKeepsItsWidth) {
+  Engine& e = scene(R"("s": {"size": [700, 600], "shapes": [
+                           {"line": [[0, 208], [700, 210]], "width": 3, "color": "#ff0000"}]})",
+                    R"({"name": "Ground", "size": [720, 1280], "image": {"color": "#0000ff"}},
+                       {"name": "Window", "pos": [0, 230], "size": [700, 600], "clip": true},
+                       {"name": "Board", "parent": "Window", "size": [700, 600], "image": {"sprite": "s"}})");
+  sdl::OffscreenRenderer shot;
+  shot.render(e);
+  // The board spans pixels 10..710 across, 110..710 down.
+  for (int x = 12; x < 708; x += 4) {
+    int width = 0;
+    for (int y = 305; y < 335; ++y) width += pixel(shot, x, y) == Rgb{255, 0, 0} ? 1 : 0;
+    EXPECT_EQ(width, 3) << "the line at x " << x << " is " << width << " pixels wide";
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <span>
 
 #include "sdl/SceneQueries.h"
 
@@ -14,6 +16,8 @@ constexpr std::size_t kBatchVertices = 60000;
 // Twice the area in pixels of the largest triangle handed to SDL (a 128-pixel
 // square's worth): SDL's software renderer is exact well beyond it.
 constexpr float kLargestTriangle2 = 2 * 128 * 128;
+// Side in pixels of the grid cells triangles are cut to (pieces stay within that bound).
+constexpr float kCell = 128;
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -202,6 +206,7 @@ void SceneRenderer::drawObject(const GameObject& o, const Box& box) {
 void SceneRenderer::drawShape(const Shape& s, const Frame& f, SDL_Color tint) {
   const SDL_Color color = multiply(s.color, tint);
   if (color.a == 0) return;
+  shapeStarts_.push_back(indices_.size());
   const SDL_FPoint a = f.at(s.x, s.y), b = f.at(s.x + s.w, s.y + s.h);
   switch (s.kind) {
     case Shape::Kind::Rect:
@@ -349,6 +354,7 @@ void SceneRenderer::drawFocus(const Box& b) {
 void SceneRenderer::drawRipple(const Box& b, SDL_Color color) {
   const float outer = (b.right - b.left) / 2;
   const float width = std::max(2.0f, 5 * viewport_.scale);
+  shapeStarts_.push_back(indices_.size());
   ring({(b.left + b.right) / 2, (b.top + b.bottom) / 2}, std::max(0.0f, outer - width), outer, color);
 }
 
@@ -443,8 +449,12 @@ void SceneRenderer::polygon(SDL_Color color) {
 // about a screen or more, and geometry far off screen costs it dearly. So
 // geometry reaches it clipped to the clip rectangle and cut small: rectangles
 // (two triangles of a quad, which it copies as a whole) are cut to the
-// rectangle, other triangles are clipped to it and split until small; any with
-// a non-finite corner is dropped.
+// rectangle, other triangles are cut along the clip rectangle's sides and a
+// grid of lines fixed on the output, each piece between them drawn as a fan;
+// any with a non-finite corner is dropped. Two triangles sharing an edge cut it
+// at the same points, bit for bit, so no piece of one ends in the middle of a
+// piece of the other: the rasterizer leaves pixels unfilled along such a
+// T-junction.
 void SceneRenderer::clipGeometry() {
   const Box c{static_cast<float>(clip_.w > 0 ? clip_.x : std::floor(screen_.left)),
               static_cast<float>(clip_.h > 0 ? clip_.y : std::floor(screen_.top)),
@@ -460,116 +470,149 @@ void SceneRenderer::clipGeometry() {
     return std::fabs((b.position.x - a.position.x) * (d.position.y - a.position.y) -
                      (b.position.y - a.position.y) * (d.position.x - a.position.x));
   };
-  bool fine = true;
-  for (std::size_t t = 0; fine && t + 2 < indices_.size(); t += 3)
-    fine = inside(at(t).position) && inside(at(t + 1).position) && inside(at(t + 2).position) &&
-           area2(at(t), at(t + 1), at(t + 2)) <= kLargestTriangle2;
-  if (fine) return;
+  // A rectangle as quad() lays it out: a, b, d and then a, d, e.
+  auto isRect = [&](std::size_t t) {
+    if (t + 5 >= indices_.size() || indices_[t + 3] != indices_[t] || indices_[t + 4] != indices_[t + 2])
+      return false;
+    const SDL_FPoint &a = at(t).position, &b = at(t + 1).position, &d = at(t + 2).position,
+                     &e = at(t + 5).position;
+    return a.y == b.y && b.x == d.x && d.y == e.y && e.x == a.x;
+  };
+  // Rectangles only need clamping. The other triangles of a shape are all cut
+  // alike: along the clip rectangle's sides when one reaches outside it, and
+  // along the grid too when one is large; so no two sharing an edge cut it
+  // differently, and a shape that needs less cutting keeps more of its outline
+  // exactly as it was laid out.
+  cutShapes_.assign(shapeStarts_.size() + 1, Cut::None);
+  bool clampRects = false, cutTriangles = false;
+  for (std::size_t t = 0, shape = 0; t + 2 < indices_.size(); t += 3) {
+    while (shape < shapeStarts_.size() && shapeStarts_[shape] <= t) ++shape;
+    const bool within = inside(at(t).position) && inside(at(t + 1).position) && inside(at(t + 2).position);
+    if (isRect(t)) {
+      clampRects = clampRects || !within || !inside(at(t + 5).position);
+      t += 3;
+      continue;
+    }
+    Cut& cut = cutShapes_[shape];
+    if (area2(at(t), at(t + 1), at(t + 2)) > kLargestTriangle2)
+      cut = Cut::Grid;
+    else if (!within && cut == Cut::None)
+      cut = Cut::Sides;
+    cutTriangles = cutTriangles || cut != Cut::None;
+  }
+  if (!clampRects && !cutTriangles) return;
 
   clippedVertices_.clear();
   clippedIndices_.clear();
-  auto emit = [&](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& d) {
-    const int base = static_cast<int>(clippedVertices_.size());
-    clippedVertices_.insert(clippedVertices_.end(), {a, b, d});
-    clippedIndices_.insert(clippedIndices_.end(), {base, base + 1, base + 2});
+  // The cut lines across one axis: the clip rectangle's sides and the grid lines between them.
+  auto lines = [](float lo, float hi, std::vector<float>& out) {
+    out.assign(1, lo);
+    for (float g = (std::floor(lo / kCell) + 1) * kCell; g < hi; g += kCell) out.push_back(g);
+    out.push_back(hi);
   };
-  for (std::size_t t = 0; t + 2 < indices_.size(); t += 3) {
+  lines(c.left, c.right, xLines_);
+  lines(c.top, c.bottom, yLines_);
+  const float xSides[] = {c.left, c.right}, ySides[] = {c.top, c.bottom};
+  std::span<const float> rows = yLines_;
+  // Cuts the convex polygon `rest` at `line` on one axis: `below` gets the part
+  // before the line, `rest` keeps the part after it. A new corner is worked out
+  // from the end of its edge that comes first by x, then y, whichever polygon
+  // the edge belongs to and whichever way round it is walked.
+  auto split = [&](std::vector<SDL_Vertex>& rest, bool vertical, float line, std::vector<SDL_Vertex>& below) {
+    auto coord = [vertical](const SDL_Vertex& v) { return vertical ? v.position.x : v.position.y; };
+    below.clear();
+    scratch_.clear();
+    for (std::size_t k = 0; k < rest.size(); ++k) {
+      const SDL_Vertex &p = rest[k], &q = rest[(k + 1) % rest.size()];
+      const float cp = coord(p), cq = coord(q);
+      if (cp <= line) below.push_back(p);
+      if (cp >= line) scratch_.push_back(p);
+      if ((cp < line && cq > line) || (cp > line && cq < line)) {
+        const bool forward =
+            p.position.x < q.position.x || (p.position.x == q.position.x && p.position.y < q.position.y);
+        const SDL_Vertex &from = forward ? p : q, &to = forward ? q : p;
+        SDL_Vertex m = mix(from, to, (line - coord(from)) / (coord(to) - coord(from)));
+        (vertical ? m.position.x : m.position.y) = line;
+        below.push_back(m);
+        scratch_.push_back(m);
+      }
+    }
+    rest.swap(scratch_);
+  };
+  // Hands `take` each piece of the convex polygon `rest` between two
+  // neighbouring lines on one axis; what lies outside the first and last line
+  // is dropped. `rest` is used up.
+  auto slice = [&](std::vector<SDL_Vertex>& rest, bool vertical, std::span<const float> cuts,
+                   std::vector<SDL_Vertex>& piece, auto&& take) {
+    float lo = std::numeric_limits<float>::infinity(), hi = -lo;
+    for (const SDL_Vertex& v : rest) {
+      lo = std::min(lo, vertical ? v.position.x : v.position.y);
+      hi = std::max(hi, vertical ? v.position.x : v.position.y);
+    }
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+      if (cuts[k] <= lo) continue;
+      if (cuts[k] >= hi) {
+        if (k > 0) take(rest);
+        return;
+      }
+      split(rest, vertical, cuts[k], piece);
+      if (k > 0) take(piece);
+    }
+  };
+  // Slivers of no area (a corner on a cut line is in the pieces on both sides)
+  // are left out: SDL's rasterizer fills wrong pixels for some.
+  auto fanOut = [&](const std::vector<SDL_Vertex>& piece) {
+    const int base = static_cast<int>(clippedVertices_.size());
+    clippedVertices_.insert(clippedVertices_.end(), piece.begin(), piece.end());
+    for (std::size_t k = 1; k + 1 < piece.size(); ++k)
+      if (area2(piece[0], piece[k], piece[k + 1]) > 0)
+        clippedIndices_.insert(clippedIndices_.end(),
+                               {base, base + static_cast<int>(k), base + static_cast<int>(k) + 1});
+  };
+  auto cutColumn = [&](std::vector<SDL_Vertex>& column) { slice(column, false, rows, cell_, fanOut); };
+  for (std::size_t t = 0, shape = 0; t + 2 < indices_.size(); t += 3) {
+    while (shape < shapeStarts_.size() && shapeStarts_[shape] <= t) ++shape;
     const SDL_Vertex &a = at(t), &b = at(t + 1), &d = at(t + 2);
     bool finite = true;
     for (const SDL_Vertex* v : {&a, &b, &d})
       finite = finite && std::isfinite(v->position.x) && std::isfinite(v->position.y);
     if (!finite) continue;
-    // A rectangle as quad() lays it out: a, b, d and then a, d, e.
-    if (t + 5 < indices_.size() && indices_[t + 3] == indices_[t] && indices_[t + 4] == indices_[t + 2]) {
+    if (isRect(t)) {
       const SDL_Vertex& e = at(t + 5);
-      if (a.position.y == b.position.y && b.position.x == d.position.x && d.position.y == e.position.y &&
-          e.position.x == a.position.x && std::isfinite(e.position.x) && std::isfinite(e.position.y)) {
-        const float x0 = std::clamp(a.position.x, c.left, c.right),
-                    x1 = std::clamp(d.position.x, c.left, c.right),
-                    y0 = std::clamp(a.position.y, c.top, c.bottom),
-                    y1 = std::clamp(d.position.y, c.top, c.bottom);
-        t += 3;
-        if (x0 == x1 || y0 == y1) continue;
-        // Texture coordinates follow x and y, as for every quad this renderer makes.
-        auto u = [&](float x) {
-          return a.position.x == d.position.x
-                     ? a.tex_coord.x
-                     : a.tex_coord.x + (d.tex_coord.x - a.tex_coord.x) * (x - a.position.x) /
-                                           (d.position.x - a.position.x);
-        };
-        auto v = [&](float y) {
-          return a.position.y == d.position.y
-                     ? a.tex_coord.y
-                     : a.tex_coord.y + (d.tex_coord.y - a.tex_coord.y) * (y - a.position.y) /
-                                           (d.position.y - a.position.y);
-        };
-        const int base = static_cast<int>(clippedVertices_.size());
-        clippedVertices_.insert(
-            clippedVertices_.end(),
-            {SDL_Vertex{{x0, y0}, a.color, {u(x0), v(y0)}}, SDL_Vertex{{x1, y0}, b.color, {u(x1), v(y0)}},
-             SDL_Vertex{{x1, y1}, d.color, {u(x1), v(y1)}}, SDL_Vertex{{x0, y1}, e.color, {u(x0), v(y1)}}});
-        clippedIndices_.insert(clippedIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-        continue;
-      }
-    }
-    polygonIn_.assign({a, b, d});
-    if (!(inside(a.position) && inside(b.position) && inside(d.position))) {
-      // Sutherland-Hodgman against the four edges, one table row per edge.
-      struct Edge {
-        bool vertical;
-        float at;
-        bool keepBelow;
+      const float x0 = std::clamp(a.position.x, c.left, c.right),
+                  x1 = std::clamp(d.position.x, c.left, c.right),
+                  y0 = std::clamp(a.position.y, c.top, c.bottom),
+                  y1 = std::clamp(d.position.y, c.top, c.bottom);
+      t += 3;
+      if (x0 == x1 || y0 == y1) continue;
+      // Texture coordinates follow x and y, as for every quad this renderer makes.
+      auto u = [&](float x) {
+        return a.position.x == d.position.x
+                   ? a.tex_coord.x
+                   : a.tex_coord.x +
+                         (d.tex_coord.x - a.tex_coord.x) * (x - a.position.x) / (d.position.x - a.position.x);
       };
-      const Edge edges[4] = {
-          {true, c.left, false}, {true, c.right, true}, {false, c.top, false}, {false, c.bottom, true}};
-      for (const Edge& edge : edges) {
-        polygonOut_.clear();
-        auto coord = [&](const SDL_Vertex& p) { return edge.vertical ? p.position.x : p.position.y; };
-        auto keeps = [&](const SDL_Vertex& p) {
-          return edge.keepBelow ? coord(p) <= edge.at : coord(p) >= edge.at;
-        };
-        for (std::size_t k = 0; k < polygonIn_.size(); ++k) {
-          const SDL_Vertex& p = polygonIn_[k];
-          const SDL_Vertex& q = polygonIn_[(k + 1) % polygonIn_.size()];
-          if (keeps(p)) polygonOut_.push_back(p);
-          if (keeps(p) != keeps(q)) {
-            SDL_Vertex m = mix(p, q, (edge.at - coord(p)) / (coord(q) - coord(p)));
-            (edge.vertical ? m.position.x : m.position.y) = edge.at;
-            polygonOut_.push_back(m);
-          }
-        }
-        polygonIn_.swap(polygonOut_);
-      }
+      auto v = [&](float y) {
+        return a.position.y == d.position.y
+                   ? a.tex_coord.y
+                   : a.tex_coord.y +
+                         (d.tex_coord.y - a.tex_coord.y) * (y - a.position.y) / (d.position.y - a.position.y);
+      };
+      const int base = static_cast<int>(clippedVertices_.size());
+      clippedVertices_.insert(
+          clippedVertices_.end(),
+          {SDL_Vertex{{x0, y0}, a.color, {u(x0), v(y0)}}, SDL_Vertex{{x1, y0}, b.color, {u(x1), v(y0)}},
+           SDL_Vertex{{x1, y1}, d.color, {u(x1), v(y1)}}, SDL_Vertex{{x0, y1}, e.color, {u(x0), v(y1)}}});
+      clippedIndices_.insert(clippedIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+      continue;
     }
-    for (std::size_t k = 1; k + 1 < polygonIn_.size(); ++k) {
-      // Halve at the longest side until small enough.
-      pieces_.assign({polygonIn_[0], polygonIn_[k], polygonIn_[k + 1]});
-      while (!pieces_.empty()) {
-        const SDL_Vertex p0 = pieces_[pieces_.size() - 3], p1 = pieces_[pieces_.size() - 2],
-                         p2 = pieces_[pieces_.size() - 1];
-        pieces_.resize(pieces_.size() - 3);
-        if (area2(p0, p1, p2) <= kLargestTriangle2) {
-          emit(p0, p1, p2);
-          continue;
-        }
-        auto len = [](const SDL_Vertex& p, const SDL_Vertex& q) {
-          const float dx = q.position.x - p.position.x, dy = q.position.y - p.position.y;
-          return dx * dx + dy * dy;
-        };
-        const float l01 = len(p0, p1), l12 = len(p1, p2), l20 = len(p2, p0);
-        const SDL_Vertex &x = l01 >= l12 && l01 >= l20 ? p0
-                              : l12 >= l20             ? p1
-                                                       : p2,
-                         &y = &x == &p0   ? p1
-                              : &x == &p1 ? p2
-                                          : p0,
-                         &z = &x == &p0   ? p2
-                              : &x == &p1 ? p0
-                                          : p1;
-        const SDL_Vertex m = mix(x, y, 0.5f);
-        pieces_.insert(pieces_.end(), {x, m, z, m, y, z});
-      }
-    }
+    polygon_.assign({a, b, d});
+    const bool grid = cutShapes_[shape] == Cut::Grid;
+    rows = grid ? std::span<const float>(yLines_) : ySides;
+    if (cutShapes_[shape] == Cut::None)
+      fanOut(polygon_);
+    else
+      slice(polygon_, true, grid ? std::span<const float>(xLines_) : xSides, column_, cutColumn);
   }
   vertices_.swap(clippedVertices_);
   indices_.swap(clippedIndices_);
@@ -596,6 +639,7 @@ void SceneRenderer::flush() {
   }
   vertices_.clear();
   indices_.clear();
+  shapeStarts_.clear();
 }
 
 }  // namespace fe::sdl

@@ -120,7 +120,11 @@ class SceneRenderer {
   std::vector<SDL_FPoint> points_;
   std::vector<int> ring_;
   std::vector<int> clippedIndices_;
-  std::vector<SDL_Vertex> clippedVertices_, polygonIn_, polygonOut_, pieces_;
+  std::vector<std::size_t> shapeStarts_;           // where in indices_ each shape of the batch begins
+  enum class Cut : uint8_t { None, Sides, Grid };  // how a shape's triangles are cut
+  std::vector<Cut> cutShapes_;
+  std::vector<SDL_Vertex> clippedVertices_, polygon_, column_, cell_, scratch_;
+  std::vector<float> xLines_, yLines_;
   std::vector<const GameObject*> buttons_;
   std::vector<Item> items_, drawn_;
   bool drawnValid_ = false;
