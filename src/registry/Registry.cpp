@@ -3,6 +3,7 @@
 #include "game/ButtonPassManager.h"
 #include "game/ItemManager.h"
 #include "game/MoveManager.h"
+#include "game/views/ShownWhileStored.h"
 #include "services/AdMobBanner.h"
 #include "services/AdMobinterstitial.h"
 #include "services/IgnoreTouch.h"
@@ -23,6 +24,7 @@ void registerComponents(fe::ComponentRegistry& types) {
   types.add(game::AdMobinterstitial::type());
   types.add(game::ReviewManager::type());
   types.add(game::IgnoreTouch::type());
+  types.add(game::ShownWhileStored::type());
 }
 
 }  // namespace registry
