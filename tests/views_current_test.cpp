@@ -81,7 +81,8 @@ const std::vector<LeadsOn> kLeadsOn = {
     {"Hot_ANezi2_ari", "Hot_ANezi2_ari", "MoveManager.AAAAAIsupass"},
     {"Hot_ATineri_ari", "Hot_ATineri_ari", "MoveManager.AOmotyaopen"},
     {"Hot_AAAHasigoOrosi", "Hasigo_Go", "MoveManager.AAAKawaup"},
-    {"Hot_AOrb_ari", "Hot_AOrb_ari", "MoveManager.AAAOrbhakoopen", "ItemManager.Panel1_In[1]"},
+    // The lid pops up above the hollows, which keep their own tap area.
+    {"Hot_AOrb_ari", "Panel1_Go3", "MoveManager.AAAOrbhakoopen", "ItemManager.Panel1_In[1]"},
     // The key takes the player back to the hut: the door is drawn open there.
     {"Hot_AKey_ari", "HutDoor_Open", "MoveManager.AAKagiana"},
 };
