@@ -71,16 +71,14 @@ class EngineTest : public ::testing::Test {
       ]})"}}, registry));
     library.add(parseScene("B", {{"b.json", R"({"objects": [{"name": "b", "components": {"Probe": {"tag": "b"}}}]})"}},
                            registry));
-    engine = std::make_unique<Engine>(library, EngineServices{&store, &audio, &browser, &ads});
+    engine = std::make_unique<Engine>(library, recorders.over(store));
   }
   Probe& probe(const char* name) { return *engine->find(name).getComponent<Probe>(); }
 
   ComponentRegistry registry;
   SceneLibrary library;
   MemoryStore store;
-  RecordingAudio audio;
-  RecordingBrowser browser;
-  RecordingAds ads;
+  RecordingServices recorders;
   std::unique_ptr<Engine> engine;
 };
 

@@ -72,6 +72,12 @@ const char* kObjects = R"({
   "patch": {"lamp": {"Lamp": {"label": "hello", "wallNo": null}}}
 })";
 
+struct BadCase {
+  const char* what;
+  std::string objects;
+  const char* message;
+};
+
 class LoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -80,6 +86,23 @@ class LoaderTest : public ::testing::Test {
   }
   std::unique_ptr<SceneData> parse(const std::string& objects) {
     return parseScene("S", {{"s/00_assets.json", kAssets}, {"s/10_objects.json", objects}}, registry);
+  }
+  // Each case is refused with an error that contains its message; `load`
+  // reads the case's text (the objects file unless told otherwise).
+  template <class Load>
+  void expectRefused(const std::vector<BadCase>& cases, Load load) {
+    for (const BadCase& c : cases) {
+      SCOPED_TRACE(c.what);
+      try {
+        load(c.objects);
+        ADD_FAILURE() << "accepted";
+      } catch (const SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      }
+    }
+  }
+  void expectRefused(const std::vector<BadCase>& cases) {
+    expectRefused(cases, [&](const std::string& objects) { parse(objects); });
   }
   ComponentRegistry registry;
 };
@@ -95,12 +118,6 @@ TEST_F(LoaderTest, GoodSceneMergesFilesAndPatches) {
   ASSERT_EQ(lamp.components.size(), 1u);
   EXPECT_EQ(lamp.components[0].fields.size(), 6u);  // 4 in components, 2 in the patch
 }
-
-struct BadCase {
-  const char* what;
-  std::string objects;
-  const char* message;
-};
 
 std::string replaced(std::string s, const std::string& from, const std::string& to) {
   auto at = s.find(from);
@@ -173,15 +190,7 @@ TEST_F(LoaderTest, MistakesAreRejectedWithFileObjectAndField) {
       {"negative lamp state", replaced(ok, "\"count\": 2", "\"count\": 2, \"lit\": [-1]"),
        "field 'lit': value -1 is not a state this field can take (0 to 1)"},
   };
-  for (const BadCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    try {
-      parse(c.objects);
-      ADD_FAILURE() << "accepted";
-    } catch (const SceneError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-    }
-  }
+  expectRefused(cases);
 }
 
 // A link the scene cannot give is named with the object that needs it; the
@@ -206,15 +215,7 @@ TEST_F(LoaderTest, LinksNameTheMissingObjectAndWhoNeedsIt) {
        "object 'root': field 'partner': is not set by the scene: Switch finds the object 'lamp' by name at "
        "start"},
   };
-  for (const BadCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    try {
-      parse(c.objects);
-      ADD_FAILURE() << "accepted";
-    } catch (const SceneError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-    }
-  }
+  expectRefused(cases);
 }
 
 // Mistakes in sprites and clips name the sprite or clip and its line.
@@ -236,15 +237,9 @@ TEST_F(LoaderTest, AssetMistakesNameTheSpriteOrClipAndTheLine) {
       {"control character in a sprite name", replaced(assets, "\"c\": {", "\"c\\u001b\": {"),
        "sprite 'c\\x1B' holds a control character (line 3)"},
   };
-  for (const BadCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    try {
-      parseScene("S", {{"s/00_assets.json", c.objects}, {"s/10_objects.json", kObjects}}, registry);
-      ADD_FAILURE() << "accepted";
-    } catch (const SceneError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-    }
-  }
+  expectRefused(cases, [&](const std::string& assets) {
+    parseScene("S", {{"s/00_assets.json", assets}, {"s/10_objects.json", kObjects}}, registry);
+  });
 }
 
 TEST_F(LoaderTest, DuplicateAssetsAcrossFilesAreRejected) {

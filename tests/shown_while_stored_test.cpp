@@ -33,16 +33,14 @@ class ShownWhileStoredTest : public ::testing::Test {
  protected:
   void load(const std::string& follower) {
     library.add(sceneWith(follower));
-    engine = std::make_unique<Engine>(library, EngineServices{&store, &audio, &browser, &ads});
+    engine = std::make_unique<Engine>(library, recorders.over(store));
     ASSERT_TRUE(engine->loadSceneNow("S"));
   }
   bool shown(const char* name) { return engine->find(name).activeSelf(); }
 
   SceneLibrary library;
   MemoryStore store;
-  RecordingAudio audio;
-  RecordingBrowser browser;
-  RecordingAds ads;
+  RecordingServices recorders;
   std::unique_ptr<Engine> engine;
 };
 

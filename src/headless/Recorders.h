@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Engine.h"
 #include "platform/Services.h"
 #include "platform/Types.h"
 
@@ -33,6 +34,14 @@ class RecordingAds : public AdService {
   void record(AdKind kind, const char* what) {
     calls.push_back(std::string(kind == AdKind::Banner ? "banner." : "interstitial.") + what);
   }
+};
+
+// The three recorders together, for an engine made by hand over a store.
+struct RecordingServices {
+  RecordingAudio audio;
+  RecordingBrowser browser;
+  RecordingAds ads;
+  EngineServices over(KeyValueStore& store) { return {&store, &audio, &browser, &ads}; }
 };
 
 }  // namespace fe
