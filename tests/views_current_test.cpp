@@ -170,4 +170,53 @@ TEST_F(ViewsCurrent, OverThePlaythroughNoSpotHidesARevealAndEveryChangedThingLea
   EXPECT_EQ(leadOnChecked.size(), kLeadsOn.size()) << "every listed use is played";
 }
 
+// Pictures that say where an item lies, and when that is true. A stored flag
+// that means more than one thing (the bit at the vice's tip is also the bit
+// joined to the handle once the handle is held) must not leave the picture
+// saying the other.
+struct TellsTheTruth {
+  std::vector<const char*> pictures;
+  const char* says;
+  bool (*holds)(const fe::Console&);
+};
+const std::vector<TellsTheTruth> kTruths = {
+    {{"Tama_Go_Bit", "Tama_Go_Label", "TamaHiki_Go_Bit"},
+     "the bit is clamped in the vice",
+     [](const fe::Console& c) {
+       return c.valueOf("ItemManager.tama_In") == "1" && c.valueOf("ItemManager.haveItem14") == "0";
+     }},
+    {{"PoolCoin"},
+     "the 100 yen coin lies in the pool",
+     [](const fe::Console& c) { return c.valueOf("ItemManager.haveItem1") == "0"; }},
+};
+
+TEST_F(ViewsCurrent, OverThePlaythroughAPictureOfWhereAnItemLiesShowsOnlyWhileItLiesThere) {
+  std::ifstream in(kScripts / "playthrough.console");
+  ASSERT_TRUE(in) << "the committed playthrough";
+  std::ostringstream out;
+  fe::Console console(game, out);
+  std::string line;
+  std::map<std::string, std::set<bool>> seen;  // each picture seen shown and hidden
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    console.execute(line);
+    if (line.rfind("wait ", 0) != 0 || engine().sceneName() != "GameScene" || mm().NoBack_In != 0) continue;
+    for (const TellsTheTruth& t : kTruths) {
+      const bool holds = t.holds(console);
+      for (const char* name : t.pictures) {
+        const GameObject* o = engine().find(name).get();
+        ASSERT_NE(o, nullptr) << name;
+        seen[name].insert(o->activeInHierarchy());
+        EXPECT_EQ(o->activeInHierarchy(), holds)
+            << "playthrough line " << n << ": " << name
+            << (holds ? " is hidden although " : " is shown although not: ") << t.says;
+      }
+    }
+  }
+  for (const TellsTheTruth& t : kTruths)
+    for (const char* name : t.pictures)
+      EXPECT_EQ(seen[name].size(), 2u) << name << " is never both shown and hidden along the playthrough";
+}
+
 }  // namespace
