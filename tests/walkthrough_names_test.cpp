@@ -4,10 +4,12 @@
 // so following the pages alone wins the game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,16 +24,69 @@ std::string spaced(std::string s) {
   return s;
 }
 
-// The label a tap area shows: the texts of its picture, lines joined by spaces.
-std::map<std::string, std::string> labelsByButton(fe::Engine& engine) {
-  std::map<std::string, std::string> labels;
-  for (const auto& o : engine.objects()) {
-    if (!o->button() || !o->image() || !o->image()->sprite) continue;
-    std::string all;
-    for (const fe::Shape& s : o->image()->sprite->shapes)
-      if (!s.text.empty()) all += (all.empty() ? "" : " ") + spaced(s.text);
-    if (!all.empty()) labels[o->name()] = all;
+struct ScreenBox {
+  float l, t, r, b;  // y grows downwards
+  float area() const { return r > l && b > t ? (r - l) * (b - t) : 0; }
+  ScreenBox meet(const ScreenBox& o) const {
+    return {std::max(l, o.l), std::max(t, o.t), std::min(r, o.r), std::min(b, o.b)};
   }
+};
+
+// Where a shape of an object's picture lies, in the screen's units.
+ScreenBox onScreen(const fe::GameObject& o, const fe::Shape& s) {
+  const fe::Vec3 p = o.worldPosition();
+  const fe::Vec2 size = o.size();
+  const fe::Sprite& sp = *o.image()->sprite;
+  const float kx = sp.w > 0 ? size.x / sp.w : 1, ky = sp.h > 0 ? size.y / sp.h : 1;
+  const float left = p.x - size.x / 2, top = -(p.y + size.y / 2);
+  return {left + s.x * kx, top + s.y * ky, left + (s.x + s.w) * kx, top + (s.y + s.h) * ky};
+}
+
+std::string textOf(const fe::GameObject& o) {
+  std::string all;
+  for (const fe::Shape& s : o.image()->sprite->shapes)
+    if (!s.text.empty()) all += (all.empty() ? "" : " ") + spaced(s.text);
+  return all;
+}
+
+// The labels a tap area can show, bottom first: the texts of its own picture
+// (lines joined by spaces), then those of each plate drawn after it that covers
+// most of its label (a lock drawn open, the door slid open: "Into the room"
+// over "Hut door lock"); only the plates shown now when `shownOnly`. The last
+// is the one on screen.
+std::vector<std::string> labelsOn(fe::Engine& engine, const fe::GameObject& button, bool shownOnly) {
+  if (!button.image() || !button.image()->sprite) return {};
+  const fe::Shape* own = nullptr;
+  for (const fe::Shape& s : button.image()->sprite->shapes)
+    if (!s.text.empty()) own = &s;
+  if (!own) return {};
+  const ScreenBox label = onScreen(button, *own);
+  std::vector<std::string> labels{textOf(button)};
+  bool after = false;
+  for (const auto& o : engine.objects()) {
+    if (o.get() == &button) {
+      after = true;
+      continue;
+    }
+    if (!after || o->button() || (shownOnly && !o->activeInHierarchy()) || !o->image() || !o->image()->sprite)
+      continue;
+    for (const fe::Shape& s : o->image()->sprite->shapes)
+      if (!s.text.empty() && onScreen(*o, s).meet(label).area() > 0.5f * label.area()) {
+        labels.push_back(textOf(*o));
+        break;
+      }
+  }
+  return labels;
+}
+
+// Every label each tap area can show, by the tap area's name.
+std::map<std::string, std::vector<std::string>> labelsByButton(fe::Engine& engine) {
+  std::map<std::string, std::vector<std::string>> labels;
+  for (const auto& o : engine.objects())
+    if (o->button()) {
+      std::vector<std::string> all = labelsOn(engine, *o, false);
+      if (!all.empty()) labels[o->name()] = all;
+    }
   return labels;
 }
 
@@ -64,11 +119,12 @@ std::vector<Quote> quotedNames(fe::test::GameFixture& f) {
 TEST(WalkthroughNames, EveryQuotedNameIsALabelOnATapArea) {
   fe::test::GameFixture f("GameScene");
   std::set<std::string> labels;
-  for (const auto& [button, label] : labelsByButton(f.engine())) labels.insert(label);
+  for (const auto& [button, all] : labelsByButton(f.engine())) labels.insert(all.begin(), all.end());
   ASSERT_EQ(f.component<game::MoveManager>("MoveManager").Kouryaku_Sp.size(), 26u);
   const std::vector<Quote> quotes = quotedNames(f);
   for (const Quote& q : quotes)
-    EXPECT_TRUE(labels.count(q.name)) << "page " << q.page << " names \"" << q.name << "\", which no tap area shows";
+    EXPECT_TRUE(labels.count(q.name))
+        << "page " << q.page << " names \"" << q.name << "\", which no tap area shows";
   EXPECT_GT(quotes.size(), 100u);
 }
 
@@ -77,22 +133,55 @@ TEST(WalkthroughNames, EveryQuotedNameIsALabelOnATapArea) {
 // order, so a player following the pages taps the winning route.
 TEST(WalkthroughNames, ThePagesFollowTheWinningPlaythroughInItsOrder) {
   fe::test::GameFixture f("GameScene");
-  const std::map<std::string, std::string> labels = labelsByButton(f.engine());
+  const std::map<std::string, std::vector<std::string>> labels = labelsByButton(f.engine());
   std::ifstream in(std::filesystem::path(FE_TEST_DATA_DIR).parent_path() / "tests" / "scripts" /
                    "playthrough.console");
   ASSERT_TRUE(in);
-  std::vector<std::string> tapped;
+  std::vector<std::vector<std::string>> tapped;
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("tapon ", 0) != 0) continue;
     const auto it = labels.find(line.substr(6));
-    tapped.push_back(it == labels.end() ? "" : it->second);
+    tapped.push_back(it == labels.end() ? std::vector<std::string>{} : it->second);
   }
+  auto names = [](const std::vector<std::string>& all, const std::string& name) {
+    return std::find(all.begin(), all.end(), name) != all.end();
+  };
   std::size_t at = 0;
   for (const Quote& q : quotedNames(f)) {
     std::size_t k = at;
-    while (k < tapped.size() && tapped[k] != q.name) ++k;
+    while (k < tapped.size() && !names(tapped[k], q.name)) ++k;
     ASSERT_LT(k, tapped.size()) << "page " << q.page << " asks for \"" << q.name
                                 << "\", which the playthrough does not tap next";
+    at = k + 1;
+  }
+}
+
+// Played in the game: each quoted name is the label the screen shows at the
+// moment the playthrough taps it, not a label the tap area had earlier.
+TEST(WalkthroughNames, EachNameIsTheLabelTheScreenShowsWhenTheStepComes) {
+  fe::test::GameFixture f;
+  std::ifstream in(std::filesystem::path(FE_TEST_DATA_DIR).parent_path() / "tests" / "scripts" /
+                   "playthrough.console");
+  ASSERT_TRUE(in);
+  std::ostringstream out;
+  fe::Console console(f.game, out);
+  std::vector<std::string> tapped;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("tapon ", 0) == 0 && f.engine().sceneName() == "GameScene") {
+      const fe::GameObject* button = f.engine().find(line.substr(6)).get();
+      ASSERT_NE(button, nullptr) << line;
+      const std::vector<std::string> shown = labelsOn(f.engine(), *button, true);
+      tapped.push_back(shown.empty() ? "" : shown.back());
+    }
+    console.execute(line);
+  }
+  fe::test::GameFixture pages("GameScene");
+  std::size_t at = 0;
+  for (const Quote& q : quotedNames(pages)) {
+    std::size_t k = at;
+    while (k < tapped.size() && tapped[k] != q.name) ++k;
+    ASSERT_LT(k, tapped.size()) << "page " << q.page << " asks for \"" << q.name
+                                << "\", which the screen does not show on the playthrough's next taps";
     at = k + 1;
   }
 }
