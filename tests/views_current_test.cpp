@@ -188,6 +188,16 @@ const std::vector<TellsTheTruth> kTruths = {
     {{"PoolCoin"},
      "the 100 yen coin lies in the pool",
      [](const fe::Console& c) { return c.valueOf("ItemManager.haveItem1") == "0"; }},
+    {{"Tama10_Token", "Tama10Hiki_Token"},
+     "the gold token lies in the open crate",
+     [](const fe::Console& c) {
+       return c.valueOf("ItemManager.tama10_In") == "1" && c.valueOf("ItemManager.haveItem11") == "0";
+     }},
+    {{"Tama10_Ticket", "Tama10Hiki_Ticket"},
+     "the ticket lies in the open crate",
+     [](const fe::Console& c) {
+       return c.valueOf("ItemManager.tama10_In") == "1" && c.valueOf("ItemManager.haveItem16") == "0";
+     }},
 };
 
 TEST_F(ViewsCurrent, OverThePlaythroughAPictureOfWhereAnItemLiesShowsOnlyWhileItLiesThere) {
