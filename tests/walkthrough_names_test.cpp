@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -184,6 +185,127 @@ TEST(WalkthroughNames, EachNameIsTheLabelTheScreenShowsWhenTheStepComes) {
                                 << "\", which the screen does not show on the playthrough's next taps";
     at = k + 1;
   }
+}
+
+// What a page asks, in order: a name to tap, or a number of Backs (-1 when the
+// page leaves it open, as in "with Back after each").
+struct Step {
+  std::size_t page;
+  std::string name;  // empty for Backs
+  int backs = 0;
+};
+
+// The Backs an unquoted stretch of a page asks for: "Back", "Back, Back",
+// "Back three times", "Back twice more", ...
+void addBacks(std::size_t page, const std::string& text, std::vector<Step>& steps) {
+  static const std::pair<const char*, int> kCounts[] = {{" twice", 2},      {" three times", 3},
+                                                        {" four times", 4}, {" five times", 5},
+                                                        {" six times", 6},  {" after each", -1}};
+  for (std::size_t at = text.find("Back"); at != std::string::npos; at = text.find("Back", at)) {
+    int backs = 1;
+    at += 4;
+    bool counted = false;
+    for (const auto& [words, n] : kCounts)
+      if (text.compare(at, std::strlen(words), words) == 0) {
+        backs = n;
+        at += std::strlen(words);
+        counted = true;
+        break;
+      }
+    while (!counted && text.compare(at, 6, ", Back") == 0) {
+      ++backs;
+      at += 6;
+    }
+    steps.push_back({page, "", backs});
+  }
+}
+
+std::vector<Step> pageSteps(fe::test::GameFixture& f) {
+  const auto& pages = f.component<game::MoveManager>("MoveManager").Kouryaku_Sp;
+  std::vector<Step> steps;
+  for (std::size_t p = 1; p < pages.size(); ++p) {  // page 1 explains the game, it asks for nothing
+    std::string text;
+    for (const fe::Shape& s : pages[p]->shapes)
+      if (!s.text.empty() && s.y >= 200) text += spaced(s.text) + " ";
+    std::size_t from = 0;
+    for (std::size_t open = text.find('"'); open != std::string::npos; open = text.find('"', from)) {
+      const std::size_t close = text.find('"', open + 1);
+      if (close == std::string::npos) break;
+      addBacks(p + 1, text.substr(from, open - from), steps);
+      const std::string name = text.substr(open + 1, close - open - 1);
+      if (name != "?") steps.push_back({p + 1, name});
+      from = close + 1;
+    }
+    addBacks(p + 1, text.substr(from), steps);
+  }
+  return steps;
+}
+
+// Played in the game: between two names the pages ask for, the pages ask for
+// as many Backs as the playthrough taps, or fewer where the name is on screen
+// already after them (the pages tap a changed thing that leads on, where the
+// playthrough steps back to the wider view), so a player counting Backs ends
+// where the next name is on screen.
+TEST(WalkthroughNames, ThePagesCountTheBacksThePlaythroughTaps) {
+  fe::test::GameFixture f;
+  std::ifstream in(std::filesystem::path(FE_TEST_DATA_DIR).parent_path() / "tests" / "scripts" /
+                   "playthrough.console");
+  ASSERT_TRUE(in);
+  std::ostringstream out;
+  fe::Console console(f.game, out);
+  std::vector<std::string> tapped;              // the label on screen; "Back" for the back button
+  std::vector<std::set<std::string>> onScreen;  // every label a tap could reach, just before each tap
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("tapon ", 0) == 0 && f.engine().sceneName() == "GameScene") {
+      const fe::GameObject* button = f.engine().find(line.substr(6)).get();
+      ASSERT_NE(button, nullptr) << line;
+      const std::vector<std::string> shown = labelsOn(f.engine(), *button, true);
+      tapped.push_back(shown.empty() ? "" : shown.back());
+      std::ostringstream listed;
+      fe::Console query(f.game, listed);
+      query.execute("buttons");
+      std::istringstream rows(listed.str());
+      std::set<std::string> labels;
+      for (std::string row; std::getline(rows, row);) {
+        const fe::GameObject* o = f.engine().find(row.substr(0, row.find(' '))).get();
+        const std::vector<std::string> all = o ? labelsOn(f.engine(), *o, true) : std::vector<std::string>{};
+        if (!all.empty()) labels.insert(all.back());
+      }
+      onScreen.push_back(labels);
+    }
+    console.execute(line);
+  }
+  fe::test::GameFixture pages("GameScene");
+  std::size_t at = 0;
+  int asked = 0;
+  bool known = true;
+  int checked = 0;
+  for (const Step& s : pageSteps(pages)) {
+    if (s.name.empty()) {
+      known = known && s.backs >= 0;
+      asked += s.backs;
+      continue;
+    }
+    std::size_t k = at;
+    std::vector<std::size_t> backAt;
+    for (; k < tapped.size() && tapped[k] != s.name; ++k)
+      if (tapped[k] == "Back") backAt.push_back(k);
+    ASSERT_LT(k, tapped.size()) << "page " << s.page << " asks for \"" << s.name << "\"";
+    if (known) {
+      const int backs = static_cast<int>(backAt.size());
+      const bool shorter = asked < backs && onScreen[backAt[static_cast<std::size_t>(asked)]].count(s.name);
+      EXPECT_TRUE(asked == backs || shorter)
+          << "page " << s.page << ": before \"" << s.name << "\" the pages ask for " << asked
+          << " Backs, the playthrough taps " << backs
+          << (asked < backs ? " and the name is not on screen after " : "")
+          << (asked < backs ? std::to_string(asked) : "");
+      ++checked;
+    }
+    at = k + 1;
+    asked = 0;
+    known = true;
+  }
+  EXPECT_GT(checked, 100);
 }
 
 }  // namespace
