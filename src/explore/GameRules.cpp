@@ -162,6 +162,49 @@ bool touchesNoPanel(std::string_view handlerName) {
   return false;
 }
 
+bool touchesSelection(std::string_view objectName, std::string_view handlerName) {
+  // Per component: the handlers (by name prefix) that touch the selection,
+  // or, for ItemManager, the few that do not.
+  constexpr std::string_view kMoveReaders[] = {"AAEura2"};
+  constexpr std::string_view kPadReaders[] = {"Push_Candle_", "Candle_", "AAPush_Tentou2_"};
+  constexpr std::string_view kItemOthers[] = {"Push_Item",  "Gatya_on_",        "Gatya2_on_",      "Gatya_Get",
+                                              "ASet_Miss",  "ADaizaNeko_Miss",  "ADaizaoke_Miss", "ADaizaokekara_Miss",
+                                              "Push_About_Item_End"};
+  auto starts = [handlerName](std::string_view prefix) { return handlerName.substr(0, prefix.size()) == prefix; };
+  auto any = [&starts](const auto& prefixes) {
+    for (std::string_view prefix : prefixes)
+      if (starts(prefix)) return true;
+    return false;
+  };
+  if (objectName == "MoveManager") return any(kMoveReaders);
+  if (objectName == "ButtonPassManager") return any(kPadReaders);
+  if (objectName == "AdMobBanner" || objectName == "ReviewManager") return false;
+  if (objectName == "ItemManager") {
+    // Push_Item1Get ... are pickups; the selectors are PushItem1sentaku ...
+    if (starts("Push_Item") && !handlerName.ends_with("Get")) return true;
+    return !any(kItemOthers);
+  }
+  return true;
+}
+
+int selectorSlot(std::string_view objectName, std::string_view handlerName) {
+  if (objectName != "ItemManager") return 0;
+  for (int k = 1; k <= 10; ++k)
+    if (handlerName == "PushItem" + std::to_string(k) + "sentaku") return k;
+  return 0;
+}
+
+bool slotHoldsPicture(const Engine& engine, int slot) {
+  const auto* im = componentOf<game::ItemManager>(engine, "ItemManager");
+  if (!im || slot < 1 || slot > 10) return false;
+  const ObjectRef icons[] = {im->Item1_Icon, im->Item2_Icon, im->Item3_Icon, im->Item4_Icon, im->Item5_Icon,
+                             im->Item6_Icon, im->Item7_Icon, im->Item8_Icon, im->Item9_Icon, im->Item10_Icon};
+  const std::vector<const Sprite*>* pictures[] = {&im->item1, &im->item2, &im->item3, &im->item4, &im->item5,
+                                                  &im->item6, &im->item7, &im->item8, &im->item9, &im->item10};
+  const auto& entries = *pictures[slot - 1];
+  return !entries.empty() && icons[slot - 1].sprite() != entries[0];
+}
+
 uint64_t progressDigest(const Engine& engine) {
   uint64_t h = 1469598103934665603ull;
   auto mix = [&h](int32_t v) { h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull; };
