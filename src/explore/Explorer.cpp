@@ -318,7 +318,8 @@ class Explorer {
   Hash128 identityOf(Worker& w, PanelStates* states = nullptr, Selection* selection = nullptr) const;
   void placePanels(Worker& w) const;
   void placeSelection(Worker& w) const;
-  Selection selectionOf(Worker& w) const;
+  // `everySlot`: tell every slot's selectability, not only the selected one's.
+  Selection selectionOf(Worker& w, bool everySlot) const;
   TapRun runTap(Worker& w, Vec2 at) const;
   void ensureLayout(Worker& w) const;
   PanelStates panelStates(Worker& w) const;
@@ -554,16 +555,18 @@ void Explorer::placeSelection(Worker& w) const {
   w.selection = place;
 }
 
-Selection Explorer::selectionOf(Worker& w) const {
+Selection Explorer::selectionOf(Worker& w, bool everySlot) const {
   Selection s;
   s.selected = selectedSlot(w.engine());
   const SelectionPlace& p = w.selection;
   if (!p.items) return s;
-  for (int k = 1; k <= 10; ++k)
+  for (int k = 1; k <= 10; ++k) {
+    if (!everySlot && k != s.selected) continue;
+    if (!slotHoldsPicture(w.engine(), k)) continue;
     for (const GameObject* o : p.selectors[k])
       if (!s.via[k] && fingerReaches(w.engine(), o)) s.via[k] = o;
-  for (int k = 1; k <= 10; ++k)
-    if (s.via[k] && slotHoldsPicture(w.engine(), k)) s.selectable |= 1u << k;
+    if (s.via[k]) s.selectable |= 1u << k;
+  }
   s.merged = options_.mergeSelection && s.selected >= 1 && s.selected <= 10 && (s.selectable & (1u << s.selected));
   if (s.merged) {
     // The frame where the game places it for the selection, so that the
@@ -603,7 +606,7 @@ Hash128 Explorer::identityOf(Worker& w, PanelStates* states, Selection* selectio
   ensureLayout(w);
   const PanelStates panels = panelStates(w);
   if (states) *states = panels;
-  const Selection sel = selectionOf(w);
+  const Selection sel = selectionOf(w, selection != nullptr);
   if (selection) *selection = sel;
   w.filter.skipObject = w.ambient;
   w.filter.skipImage.assign(w.ambient.size(), false);
@@ -856,18 +859,24 @@ void Explorer::expand(Pending& p, Worker& w) {
       fail(sel.selected, "was changed by a tap that leaves the selection");
       continue;
     }
+    // The ending goes on changing from frame to frame (its covers fade), so
+    // there every member's tap is made for real.
+    const bool ending = atEnding(w.engine());
     for (int k : members) {
-      w.selection.items->item_Flame_Set = k;
-      w.engine().runFrame();
-      PanelStates after;
-      const Hash128 derived = identityOf(w, &after);
-      const uint32_t known = find(derived);
-      const bool opens = (before.closed() & after.open & ~after.frozen) != 0 && options_.mergePanels;
-      // New states, panel openings and a fixed sample of the rest are made
-      // for real, which checks the argument as it goes.
-      if (known < kUnknown && !opens && derived.a % kCheckOneIn != 0) {
-        w.edges.push_back({p.id, known, true});
-        continue;
+      Hash128 derived{};
+      if (!ending) {
+        w.selection.items->item_Flame_Set = k;
+        w.engine().runFrame();
+        PanelStates after;
+        derived = identityOf(w, &after);
+        const uint32_t known = find(derived);
+        const bool opens = (before.closed() & after.open & ~after.frozen) != 0 && options_.mergePanels;
+        // New states, panel openings and a fixed sample of the rest are made
+        // for real, which checks the argument as it goes.
+        if (known < kUnknown && !opens && derived.a % kCheckOneIn != 0) {
+          w.edges.push_back({p.id, known, true});
+          continue;
+        }
       }
       int selectFrames = 0;
       if (!toMember(k, selectFrames)) {
@@ -879,8 +888,8 @@ void Explorer::expand(Pending& p, Worker& w) {
         fail(k, "never settles after a tap that settles from the class's state");
         continue;
       }
-      if (!(record(other, i, bindings, k, k, selectFrames) == derived))
-        fail(k, "differs after a tap that leaves the selection");
+      if (!(record(other, i, bindings, k, k, selectFrames) == derived) && !ending)
+        fail(k, "differs after " + b.object->name() + ", a tap that leaves the selection");
     }
   }
 }
