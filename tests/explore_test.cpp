@@ -227,14 +227,19 @@ TEST(Explore, MergedPanelSettingsGiveTheSameAnswers) {
 TEST(Explore, ATapFromAnotherMemberOfASelectionClassIsReplayedThroughItsSelector) {
   // With knob and bell held and the knob selected, the candle is lit only
   // from the class's member with the bell selected: the run must make that
-  // tap, and its script selects the bell first.
+  // tap, and its script selects the bell first. One thread, so that the
+  // class is first reached with the knob selected.
   const fs::path dir = fixtureData("explore_selection");
-  const ExploreRun run = runExplore(dir, "--data " + (dir / "data").string() + " --threads 2");
+  const ExploreRun run = runExplore(dir, "--data " + (dir / "data").string() + " --threads 1");
   bool throughMember = false;
-  for (const Finding& f : findingsOf(run.out))
-    throughMember = throughMember || std::regex_search(f.script, std::regex("tapon TakeKnob\n(.*\n)*tapon SelectKnob\n"
-                                                                            "frames \\d+\ntapon SelectBell\nframes "
-                                                                            "\\d+\ntapon Candle\n"));
+  for (const Finding& f : findingsOf(run.out)) {
+    const bool member = std::regex_search(
+        f.script, std::regex("tapon SelectKnob\nframes \\d+\ntapon SelectBell\nframes \\d+\ntapon Candle\n"));
+    if (member) {
+      EXPECT_EQ(replay(dir, f.script, "get ItemManager.fire_In\n"), "1\n") << f.script;
+    }
+    throughMember = throughMember || member;
+  }
   EXPECT_TRUE(throughMember) << run.out;
   fs::remove_all(dir);
 }

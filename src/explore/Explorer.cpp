@@ -736,12 +736,24 @@ void Explorer::expand(Pending& p, Worker& w) {
     if (fresh) it->second = nameId(o->name());
     return it->second;
   };
-  for (const Button& b : buttons) names.push_back(idOf(b.object));
-  // The other members of the class: the slots a finger could select instead.
+  std::vector<std::string> buttonNames;
+  for (const Button& b : buttons) {
+    names.push_back(idOf(b.object));
+    buttonNames.push_back(b.object->name());
+  }
+  // The other members of the class: the slots a finger could select instead,
+  // with the name and centre of the selector that does (objects are not kept
+  // if a tap loads another scene).
   std::vector<int> members;
+  uint32_t viaName[11] = {};
+  Vec2 viaCentre[11] = {};
   if (sel.merged)
     for (int k = 1; k <= 10; ++k)
-      if ((sel.selectable & (1u << k)) && k != sel.selected) members.push_back(k);
+      if ((sel.selectable & (1u << k)) && k != sel.selected) {
+        members.push_back(k);
+        viaName[k] = idOf(sel.via[k]);
+        viaCentre[k] = Console::centreOnScreen(*sel.via[k]);
+      }
   auto fail = [&](int slot, const std::string& what) {
     w.unproved.push_back("selection: from state " + std::to_string(p.id) + ", slot " + std::to_string(slot) + " " +
                          what);
@@ -764,7 +776,7 @@ void Explorer::expand(Pending& p, Worker& w) {
     tap.frames = static_cast<uint16_t>(run.frames);
     tap.goal = atEnding(w.engine());
     if (select) {
-      tap.select = idOf(sel.via[select]);
+      tap.select = viaName[select];
       tap.selectFrames = static_cast<uint16_t>(selectFrames);
     }
     PanelStates after;
@@ -796,8 +808,7 @@ void Explorer::expand(Pending& p, Worker& w) {
   // selector; false (and the engine anywhere) when the game did not settle.
   auto toMember = [&](int slot, int& frames) {
     restore(w, snapshot);
-    ensureLayout(w);
-    const TapRun run = runTap(w, Console::centreOnScreen(*sel.via[slot]));
+    const TapRun run = runTap(w, viaCentre[slot]);
     frames = run.frames;
     return run.settled;
   };
@@ -810,10 +821,9 @@ void Explorer::expand(Pending& p, Worker& w) {
     // engine's button at the same place is the same button.
     const Button& b = buttons[i];
     const std::vector<Binding> bindings = w.engine().hitTest(b.centre.x, b.centre.y)->button()->bindings;
+    // A selector: a button whose one binding selects a slot.
     const int slot = bindings.size() == 1 ? selectorSlot(bindings[0].objectName, bindings[0].handlerName) : 0;
-    const bool selector = slot != 0 && std::find(w.selection.selectors[slot].begin(),
-                                                 w.selection.selectors[slot].end(),
-                                                 b.object) != w.selection.selectors[slot].end();
+    const bool selector = slot != 0;
     bool reads = false;
     for (const Binding& binding : bindings) reads = reads || touchesSelection(binding.objectName, binding.handlerName);
     const TapRun run = runTap(w, b.centre);
@@ -831,7 +841,7 @@ void Explorer::expand(Pending& p, Worker& w) {
     if (selector && (sel.selectable & (1u << slot))) {
       // From any member, the selector selects its slot and places the frame,
       // reading nothing the members differ in: the class's own member.
-      if (!(h == classKey) || w.selection.items->item_Flame_Set != slot)
+      if (!(h == classKey) || selectedSlot(w.engine()) != slot)
         fail(slot, "is selected, but its selector leads out of the class");
       continue;
     }
@@ -855,16 +865,16 @@ void Explorer::expand(Pending& p, Worker& w) {
     // does the same, and only what the per-frame rules derive from the
     // selection differs. That member's outcome is this one with its slot
     // selected and one frame to derive.
-    if (w.selection.items->item_Flame_Set != sel.selected) {
+    if (run.settled && selectedSlot(w.engine()) != sel.selected) {
       fail(sel.selected, "was changed by a tap that leaves the selection");
       continue;
     }
     // The ending goes on changing from frame to frame (its covers fade), so
-    // there every member's tap is made for real.
-    const bool ending = atEnding(w.engine());
+    // there, and on another scene, every member's tap is made for real.
+    const bool derive = w.selection.items && !atEnding(w.engine());
     for (int k : members) {
       Hash128 derived{};
-      if (!ending) {
+      if (derive) {
         w.selection.items->item_Flame_Set = k;
         w.engine().runFrame();
         PanelStates after;
@@ -888,8 +898,8 @@ void Explorer::expand(Pending& p, Worker& w) {
         fail(k, "never settles after a tap that settles from the class's state");
         continue;
       }
-      if (!(record(other, i, bindings, k, k, selectFrames) == derived) && !ending)
-        fail(k, "differs after " + b.object->name() + ", a tap that leaves the selection");
+      if (!(record(other, i, bindings, k, k, selectFrames) == derived) && derive)
+        fail(k, "differs after " + buttonNames[i] + ", a tap that leaves the selection");
     }
   }
 }
