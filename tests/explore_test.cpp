@@ -262,8 +262,10 @@ TEST(Explore, MergedSelectionsGiveTheSameAnswers) {
     EXPECT_EQ(a.stuck.empty(), b.stuck.empty());
     EXPECT_EQ(a.traps.empty(), b.traps.empty());
     EXPECT_EQ(a.dead, b.dead);
-    if (std::string(fixture) == "explore_selection") EXPECT_LT(a.states, b.states);
-    else EXPECT_LE(a.states, b.states);
+    if (std::string(fixture) == "explore_selection")
+      EXPECT_LT(a.states, b.states);
+    else
+      EXPECT_LE(a.states, b.states);
     fs::remove_all(dir);
   }
 }

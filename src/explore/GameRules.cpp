@@ -48,6 +48,19 @@ const C* componentOf(const Engine& engine, const char* objectName) {
   return engine.find(objectName).template getComponent<C>();
 }
 
+// Slot 1..10's icon and the pictures it may show.
+struct SlotPictures {
+  ObjectRef icon;
+  const std::vector<const Sprite*>* pictures;
+};
+SlotPictures slotPictures(const game::ItemManager& im, int slot) {
+  const SlotPictures slots[] = {{im.Item1_Icon, &im.item1}, {im.Item2_Icon, &im.item2}, {im.Item3_Icon, &im.item3},
+                                {im.Item4_Icon, &im.item4}, {im.Item5_Icon, &im.item5}, {im.Item6_Icon, &im.item6},
+                                {im.Item7_Icon, &im.item7}, {im.Item8_Icon, &im.item8}, {im.Item9_Icon, &im.item9},
+                                {im.Item10_Icon, &im.item10}};
+  return slots[slot - 1];
+}
+
 }  // namespace
 
 bool isAmbientCall(const char* name) {
@@ -105,12 +118,9 @@ int selectedSlot(const Engine& engine) {
 int shownStage(const Engine& engine, int slot) {
   const auto* im = componentOf<game::ItemManager>(engine, "ItemManager");
   if (!im || slot < 1 || slot > 10) return 0;
-  const ObjectRef icons[] = {im->Item1_Icon, im->Item2_Icon, im->Item3_Icon, im->Item4_Icon, im->Item5_Icon,
-                             im->Item6_Icon, im->Item7_Icon, im->Item8_Icon, im->Item9_Icon, im->Item10_Icon};
-  const std::vector<const Sprite*>* pictures[] = {&im->item1, &im->item2, &im->item3, &im->item4, &im->item5,
-                                                  &im->item6, &im->item7, &im->item8, &im->item9, &im->item10};
-  const Sprite* shown = icons[slot - 1].sprite();
-  const auto& entries = *pictures[slot - 1];
+  const SlotPictures s = slotPictures(*im, slot);
+  const Sprite* shown = s.icon.sprite();
+  const auto& entries = *s.pictures;
   for (std::size_t e = 0; e < entries.size(); ++e)
     if (entries[e] == shown) return stageOfEntry(slot, e);
   return 0;
@@ -197,12 +207,8 @@ int selectorSlot(std::string_view objectName, std::string_view handlerName) {
 bool slotHoldsPicture(const Engine& engine, int slot) {
   const auto* im = componentOf<game::ItemManager>(engine, "ItemManager");
   if (!im || slot < 1 || slot > 10) return false;
-  const ObjectRef icons[] = {im->Item1_Icon, im->Item2_Icon, im->Item3_Icon, im->Item4_Icon, im->Item5_Icon,
-                             im->Item6_Icon, im->Item7_Icon, im->Item8_Icon, im->Item9_Icon, im->Item10_Icon};
-  const std::vector<const Sprite*>* pictures[] = {&im->item1, &im->item2, &im->item3, &im->item4, &im->item5,
-                                                  &im->item6, &im->item7, &im->item8, &im->item9, &im->item10};
-  const auto& entries = *pictures[slot - 1];
-  return !entries.empty() && icons[slot - 1].sprite() != entries[0];
+  const SlotPictures s = slotPictures(*im, slot);
+  return !s.pictures->empty() && s.icon.sprite() != (*s.pictures)[0];
 }
 
 uint64_t progressDigest(const Engine& engine) {
