@@ -160,6 +160,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "1\n0\n"},
         // The tile taken at the pry and the game ended before the flap was recorded open.
         FixtureCase{"explore_quit", 2, 0, true, "get ItemManager.haveItem8\nget ItemManager.tama2_In\n",
+                    "1\n0\n"},
+        // The bell used at the candle: with the knob held too, only from the member of the class with
+        // slot 5 selected.
+        FixtureCase{"explore_selection", 2, 0, false, "get ItemManager.fire_In\nget MoveManager.door\n",
                     "1\n0\n"}),
     [](const auto& info) { return std::string(info.param.fixture).substr(8); });
 
@@ -218,6 +222,52 @@ TEST(Explore, MergedPanelSettingsGiveTheSameAnswers) {
   EXPECT_EQ(a.traps.empty(), b.traps.empty());
   EXPECT_EQ(a.dead, b.dead);
   fs::remove_all(dir);
+}
+
+TEST(Explore, ATapFromAnotherMemberOfASelectionClassIsReplayedThroughItsSelector) {
+  // With knob and bell held and the knob selected, the candle is lit only
+  // from the class's member with the bell selected: the run must make that
+  // tap, and its script selects the bell first. One thread, so that the
+  // class is first reached with the knob selected.
+  const fs::path dir = fixtureData("explore_selection");
+  const ExploreRun run = runExplore(dir, "--data " + (dir / "data").string() + " --threads 1");
+  bool throughMember = false;
+  for (const Finding& f : findingsOf(run.out)) {
+    const bool member = std::regex_search(
+        f.script, std::regex("tapon SelectKnob\nframes \\d+\ntapon SelectBell\nframes \\d+\ntapon Candle\n"));
+    if (member) {
+      EXPECT_EQ(replay(dir, f.script, "get ItemManager.fire_In\n"), "1\n") << f.script;
+    }
+    throughMember = throughMember || member;
+  }
+  EXPECT_TRUE(throughMember) << run.out;
+  fs::remove_all(dir);
+}
+
+TEST(Explore, MergedSelectionsGiveTheSameAnswers) {
+  // Each fixture explored with the selection classes and with every
+  // selection kept apart: the same checks, the same dead handlers, and
+  // fewer states where two slots can be selected at once.
+  for (const char* fixture : {"explore_selection", "explore_softlock", "explore_trap", "explore_quit"}) {
+    SCOPED_TRACE(fixture);
+    const fs::path dir = fixtureData(fixture);
+    const auto scenes = HeadlessGame::readScenes((dir / "data").string());
+    explore::Options merged, apart;
+    merged.threads = apart.threads = 2;
+    apart.mergeSelection = false;
+    const explore::Result a = explore::explore(scenes, merged), b = explore::explore(scenes, apart);
+    EXPECT_TRUE(a.exhausted);
+    EXPECT_TRUE(a.unproved.empty()) << a.unproved.front();
+    EXPECT_TRUE(b.exhausted);
+    EXPECT_EQ(a.stuck.empty(), b.stuck.empty());
+    EXPECT_EQ(a.traps.empty(), b.traps.empty());
+    EXPECT_EQ(a.dead, b.dead);
+    if (std::string(fixture) == "explore_selection")
+      EXPECT_LT(a.states, b.states);
+    else
+      EXPECT_LE(a.states, b.states);
+    fs::remove_all(dir);
+  }
 }
 
 TEST(Explore, BoundedRunOnTheGameIsNotExhausted) {

@@ -15,6 +15,7 @@
 #include <zlib.h>
 
 #include "explore/GameRules.h"
+#include "game/ItemManager.h"
 #include "headless/Console.h"
 #include "headless/HeadlessGame.h"
 #include "platform/MemoryStore.h"
@@ -27,6 +28,9 @@ namespace {
 constexpr int kSettleLimit = 3600;
 constexpr uint32_t kNone = UINT32_MAX;
 constexpr uint32_t kUnknown = UINT32_MAX - 1;  // a state left unexplored by --max-states
+// One in this many outcomes derived for a class's other members is also made
+// for real and compared.
+constexpr uint64_t kCheckOneIn = 16;
 
 struct Hash128 {
   uint64_t a = 0, b = 0;
@@ -105,6 +109,10 @@ struct Node {
   uint32_t button = 0;      // name id of the tapped button (Tap, QuitAt)
   uint16_t frames = 0;      // frames after the tap (Tap), or before the quit (QuitAt)
   uint16_t titleFrames = 0; // frames the new process's title ran until settled (Quit, QuitAt)
+  // A slot's selector tapped first (Tap, QuitAt): the move was made from the
+  // member of the parent's class with that slot selected.
+  uint32_t select = kNone;
+  uint16_t selectFrames = 0;
   bool goal = false;
   bool expanded = false;
 };
@@ -216,6 +224,37 @@ void putSettings(Engine& e, const PanelPlace& p, const std::string& bytes) {
   }
 }
 
+// Whether a finger reaches the object: shown, on screen, topmost at its centre.
+bool fingerReaches(const Engine& e, const GameObject* o) {
+  if (!o->activeInHierarchy() || !e.onScreen(*o)) return false;
+  const Vec2 c = Console::centreOnScreen(*o);
+  return e.hitTest(c.x, c.y) == o;
+}
+
+// Where the selection sits in a scene layout: the slots' selectors and the
+// frame the game places for the selected slot.
+struct SelectionPlace {
+  game::ItemManager* items = nullptr;  // null: selections are never merged on this layout
+  GameObject* frame = nullptr;
+  std::vector<const GameObject*> selectors[11];  // slot k's buttons whose one binding is k's selector
+};
+
+// The selection of a state and whether the state stands for its class.
+struct Selection {
+  int selected = 0;
+  uint32_t selectable = 0;  // bit k: slot k shows a picture and a finger reaches a selector of it
+  const GameObject* via[11] = {};  // by slot: a selector a finger reaches
+  bool merged = false;
+};
+
+// What a tap did: whether the game settled and after how many frames, and
+// each store content a frame of its sequence left, for the quits in its middle.
+struct TapRun {
+  bool settled = false;
+  int frames = 0;
+  std::vector<std::pair<int, Entries>> middles;
+};
+
 // Which panels are open (a finger reaches one of their buttons, or one of
 // their delayed calls is pending) and which are frozen, a bit per rule.
 struct PanelStates {
@@ -247,6 +286,8 @@ class Explorer {
     IdentityFilter filter;
     std::vector<bool> ambient;
     std::vector<PanelPlace> places;
+    SelectionPlace selection;
+    std::vector<std::string> unproved;  // failed checks of selection classes
     // Buttons binding a ButtonPassManager handler no table knows: while one
     // is reachable, every panel counts as open.
     std::vector<const GameObject*> unknownButtons;
@@ -264,14 +305,22 @@ class Explorer {
     return std::make_unique<HeadlessGame>(std::make_unique<MemoryStore>(), scenes_);
   }
   void restore(Worker& w, const Snapshot& s) const {
+    // Another scene's objects are new ones: what the layout pointed at is gone.
+    if (w.engine().sceneName() != s.sceneName()) w.filterLayout = 0;
     if (s.restore(w.engine(), &w.store())) return;
+    w.filterLayout = 0;
     w.game = freshGame();
     if (!s.restore(w.engine(), &w.store()))
       throw std::runtime_error("a state of scene " + s.sceneName() + " cannot be restored");
   }
-  // The state's identity; `states` gets which panels are open and frozen.
-  Hash128 identityOf(Worker& w, PanelStates* states = nullptr) const;
+  // The state's identity; `states` gets which panels are open and frozen,
+  // `selection` the selection and whether the identity is its class's.
+  Hash128 identityOf(Worker& w, PanelStates* states = nullptr, Selection* selection = nullptr) const;
   void placePanels(Worker& w) const;
+  void placeSelection(Worker& w) const;
+  // `everySlot`: tell every slot's selectability, not only the selected one's.
+  Selection selectionOf(Worker& w, bool everySlot) const;
+  TapRun runTap(Worker& w, Vec2 at) const;
   void ensureLayout(Worker& w) const;
   PanelStates panelStates(Worker& w) const;
   uint32_t nameId(const std::string& name) {
@@ -449,11 +498,7 @@ void Explorer::placePanels(Worker& w) const {
 PanelStates Explorer::panelStates(Worker& w) const {
   PanelStates s;
   const Engine& e = w.engine();
-  auto reachable = [&e](const GameObject* o) {
-    if (!o->activeInHierarchy() || !e.onScreen(*o)) return false;
-    const Vec2 c = Console::centreOnScreen(*o);
-    return e.hitTest(c.x, c.y) == o;
-  };
+  auto reachable = [&e](const GameObject* o) { return fingerReaches(e, o); };
   bool unknown = false;
   for (const GameObject* o : w.unknownButtons) unknown = unknown || reachable(o);
   for (const auto& call : e.pendingCalls())
@@ -485,13 +530,84 @@ void Explorer::ensureLayout(Worker& w) const {
   w.ambient = ambientObjects(w.engine());
   w.filter.skipCall = &isAmbientCall;
   placePanels(w);
+  placeSelection(w);
   w.filterLayout = layout;
 }
 
-Hash128 Explorer::identityOf(Worker& w, PanelStates* states) const {
+void Explorer::placeSelection(Worker& w) const {
+  w.selection = {};
+  Engine& e = w.engine();
+  auto* items = e.find("ItemManager").getComponent<game::ItemManager>();
+  GameObject* frame = items ? items->Item_Flame.get() : nullptr;
+  if (!frame) return;
+  SelectionPlace place;
+  place.items = items;
+  place.frame = frame;
+  for (const auto& o : e.objects()) {
+    if (!o->button()) continue;
+    // Where the frame sits must decide no hit: neither it nor what it holds takes taps.
+    for (const GameObject* a = o.get(); a; a = a->parent().get())
+      if (a == frame) return;
+    const auto& bindings = o->button()->bindings;
+    const int slot = bindings.size() == 1 ? selectorSlot(bindings[0].objectName, bindings[0].handlerName) : 0;
+    if (slot) place.selectors[slot].push_back(o.get());
+  }
+  w.selection = place;
+}
+
+Selection Explorer::selectionOf(Worker& w, bool everySlot) const {
+  Selection s;
+  s.selected = selectedSlot(w.engine());
+  const SelectionPlace& p = w.selection;
+  if (!p.items) return s;
+  for (int k = 1; k <= 10; ++k) {
+    if (!everySlot && k != s.selected) continue;
+    if (!slotHoldsPicture(w.engine(), k)) continue;
+    for (const GameObject* o : p.selectors[k])
+      if (!s.via[k] && fingerReaches(w.engine(), o)) s.via[k] = o;
+    if (s.via[k]) s.selectable |= 1u << k;
+  }
+  s.merged = options_.mergeSelection && s.selected >= 1 && s.selected <= 10 && (s.selectable & (1u << s.selected));
+  if (s.merged) {
+    // The frame where the game places it for the selection, so that the
+    // selection alone tells the members of a class apart.
+    const Vec3 at = p.frame->localPosition();
+    p.items->Flame_Display();
+    if (!(p.frame->localPosition() == at)) {
+      p.frame->setLocalPosition(at);
+      s.merged = false;
+    }
+  }
+  return s;
+}
+
+TapRun Explorer::runTap(Worker& w, Vec2 at) const {
+  TapRun run;
+  w.engine().tap(at.x, at.y);
+  Hash128 lastStore{};
+  while (run.frames < kSettleLimit) {
+    w.engine().runFrame();
+    ++run.frames;
+    if (settled(w.engine())) {
+      run.settled = true;
+      break;
+    }
+    const Hash128 h = hashStore(w.store());
+    if (run.middles.empty() || !(h == lastStore)) run.middles.emplace_back(run.frames, entriesOf(w.store()));
+    lastStore = h;
+  }
+  w.game->audio.played.clear();
+  w.game->browser.opened.clear();
+  w.game->ads.calls.clear();
+  return run;
+}
+
+Hash128 Explorer::identityOf(Worker& w, PanelStates* states, Selection* selection) const {
   ensureLayout(w);
   const PanelStates panels = panelStates(w);
   if (states) *states = panels;
+  const Selection sel = selectionOf(w, selection != nullptr);
+  if (selection) *selection = sel;
   w.filter.skipObject = w.ambient;
   w.filter.skipImage.assign(w.ambient.size(), false);
   w.filter.skipFields.clear();
@@ -504,8 +620,21 @@ Hash128 Explorer::identityOf(Worker& w, PanelStates* states) const {
     if (panels.closed() & bit) w.seen[place.rule].insert(settingsOf(w.engine(), place));
   }
   std::sort(w.filter.skipFields.begin(), w.filter.skipFields.end());
+  game::ItemManager* items = w.selection.items;
+  // A class's identity: its member's with no slot selected and the frame
+  // parked, marked so that it is no real state's.
+  if (sel.merged) {
+    items->item_Flame_Set = 0;
+    items->Flame_Display();
+  }
   const std::vector<uint8_t> bytes = Snapshot::identity(w.engine(), &w.store(), w.filter);
-  return hashBytes(bytes.data(), bytes.size());
+  Hash128 h = hashBytes(bytes.data(), bytes.size());
+  if (sel.merged) {
+    items->item_Flame_Set = sel.selected;
+    items->Flame_Display();
+    h = {fmix(h.a ^ 0x5E1EC7ED5E1EC7EDull), fmix(h.b + 0xC1A55E5C1A55E5ull)};
+  }
+  return h;
 }
 
 uint32_t Explorer::intern(const Hash128& h, const Node& node, Worker& w) {
@@ -594,60 +723,62 @@ void Explorer::expand(Pending& p, Worker& w) {
     return menuOnly;
   });
   ensureLayout(w);
-  const PanelStates before = panelStates(w);
-  const int selected = selectedSlot(w.engine());
-  const int stage = shownStage(w.engine(), selected);
+  PanelStates before;
+  Selection sel;
+  const Hash128 classKey = identityOf(w, &before, &sel);
+  int stages[11] = {};  // by slot: the stage its picture shows, the same in every member
+  for (int k = 1; k <= 10; ++k) stages[k] = shownStage(w.engine(), k);
+  auto stageOf = [&stages](int slot) { return slot >= 1 && slot <= 10 ? stages[slot] : 0; };
   const uint64_t digest = progressDigest(w.engine());
   std::vector<uint32_t> names;
+  auto idOf = [&](const GameObject* o) {
+    auto [it, fresh] = w.nameIds.emplace(o->name(), 0);
+    if (fresh) it->second = nameId(o->name());
+    return it->second;
+  };
+  std::vector<std::string> buttonNames;
   for (const Button& b : buttons) {
-    auto [it, fresh] = w.nameIds.emplace(b.object->name(), 0);
-    if (fresh) it->second = nameId(b.object->name());
-    names.push_back(it->second);
+    names.push_back(idOf(b.object));
+    buttonNames.push_back(b.object->name());
   }
-  bool fresh = true;
-  for (std::size_t i = 0; i < buttons.size(); ++i) {
-    if (!fresh) restore(w, snapshot);
-    fresh = false;
-    // Names, bindings and places do not change in play, so the restored
-    // engine's button at the same place is the same button.
-    const Button& b = buttons[i];
-    const std::vector<Binding> bindings = w.engine().hitTest(b.centre.x, b.centre.y)->button()->bindings;
-    w.engine().tap(b.centre.x, b.centre.y);
-    // Each store content a timed sequence leaves for a frame, for the quits in its middle.
-    std::vector<std::pair<int, Entries>> middles;
-    Hash128 lastStore{};
-    int frames = 0;
-    bool done = false;
-    while (frames < kSettleLimit) {
-      w.engine().runFrame();
-      ++frames;
-      if (settled(w.engine())) {
-        done = true;
-        break;
+  // The other members of the class: the slots a finger could select instead,
+  // with the name and centre of the selector that does (objects are not kept
+  // if a tap loads another scene).
+  std::vector<int> members;
+  uint32_t viaName[11] = {};
+  Vec2 viaCentre[11] = {};
+  if (sel.merged)
+    for (int k = 1; k <= 10; ++k)
+      if ((sel.selectable & (1u << k)) && k != sel.selected) {
+        members.push_back(k);
+        viaName[k] = idOf(sel.via[k]);
+        viaCentre[k] = Console::centreOnScreen(*sel.via[k]);
       }
-      const Hash128 h = hashStore(w.store());
-      if (middles.empty() || !(h == lastStore)) middles.emplace_back(frames, entriesOf(w.store()));
-      lastStore = h;
-    }
-    w.game->audio.played.clear();
-    w.game->browser.opened.clear();
-    w.game->ads.calls.clear();
-    if (!done) {
-      ++w.unsettled;
-      continue;
-    }
+  auto fail = [&](int slot, const std::string& what) {
+    w.unproved.push_back("selection: from state " + std::to_string(p.id) + ", slot " + std::to_string(slot) + " " +
+                         what);
+  };
+
+  // Records the move that led here: the tap of button `i` (after slot
+  // `select`'s selector when not 0) from the member with `selected` selected.
+  auto record = [&](const TapRun& run, std::size_t i, const std::vector<Binding>& bindings, int selected,
+                    int select, int selectFrames) {
     bool clean = true;
     if (selected != 0 && progressDigest(w.engine()) != digest)
       for (const Binding& binding : bindings)
-        if (isItemUse(binding.objectName, binding.handlerName) && meantStage(binding.handlerName, selected) != stage)
+        if (isItemUse(binding.objectName, binding.handlerName) &&
+            meantStage(binding.handlerName, selected) != stageOf(selected))
           clean = false;
-    const uint32_t button = names[i];
     Node tap;
     tap.parent = p.id;
     tap.kind = MoveKind::Tap;
-    tap.button = button;
-    tap.frames = static_cast<uint16_t>(frames);
+    tap.button = names[i];
+    tap.frames = static_cast<uint16_t>(run.frames);
     tap.goal = atEnding(w.engine());
+    if (select) {
+      tap.select = viaName[select];
+      tap.selectFrames = static_cast<uint16_t>(selectFrames);
+    }
     PanelStates after;
     const Hash128 h = identityOf(w, &after);
     const uint32_t to = intern(h, tap, w);
@@ -664,13 +795,111 @@ void Explorer::expand(Pending& p, Worker& w) {
           lock.lock();
           openings_.push_back({to, r, std::move(packed)});
         }
-    for (auto& [frame, entries] : middles) {
-      Node quit;
-      quit.parent = p.id;
+    for (const auto& [frame, entries] : run.middles) {
+      Node quit = tap;
       quit.kind = MoveKind::QuitAt;
-      quit.button = button;
       quit.frames = static_cast<uint16_t>(frame);
+      quit.goal = false;
       w.edges.push_back({p.id, titleFor(entries, quit), clean});
+    }
+    return h;
+  };
+  // The member with `slot` selected, reached from the class's state by its
+  // selector; false (and the engine anywhere) when the game did not settle.
+  auto toMember = [&](int slot, int& frames) {
+    restore(w, snapshot);
+    const TapRun run = runTap(w, viaCentre[slot]);
+    frames = run.frames;
+    return run.settled;
+  };
+
+  bool fresh = true;
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    if (!fresh) restore(w, snapshot);
+    fresh = false;
+    // Names, bindings and places do not change in play, so the restored
+    // engine's button at the same place is the same button.
+    const Button& b = buttons[i];
+    const std::vector<Binding> bindings = w.engine().hitTest(b.centre.x, b.centre.y)->button()->bindings;
+    // A selector: a button whose one binding selects a slot.
+    const int slot = bindings.size() == 1 ? selectorSlot(bindings[0].objectName, bindings[0].handlerName) : 0;
+    const bool selector = slot != 0;
+    bool reads = false;
+    for (const Binding& binding : bindings) reads = reads || touchesSelection(binding.objectName, binding.handlerName);
+    const TapRun run = runTap(w, b.centre);
+    if (!run.settled && !(reads && !selector && !members.empty())) {
+      // From the other members too, when the tap leaves the selection.
+      w.unsettled += 1 + members.size();
+      continue;
+    }
+    Hash128 h{};
+    if (run.settled)
+      h = record(run, i, bindings, sel.selected, 0, 0);
+    else
+      ++w.unsettled;
+    if (members.empty()) continue;
+    if (selector && (sel.selectable & (1u << slot))) {
+      // From any member, the selector selects its slot and places the frame,
+      // reading nothing the members differ in: the class's own member.
+      if (!(h == classKey) || selectedSlot(w.engine()) != slot)
+        fail(slot, "is selected, but its selector leads out of the class");
+      continue;
+    }
+    if (reads && !selector) {
+      // From every member, through its selector.
+      for (int k : members) {
+        int selectFrames = 0;
+        if (!toMember(k, selectFrames)) {
+          fail(k, "cannot be selected");
+          continue;
+        }
+        const TapRun other = runTap(w, b.centre);
+        if (other.settled)
+          record(other, i, bindings, k, k, selectFrames);
+        else
+          ++w.unsettled;
+      }
+      continue;
+    }
+    // The tap neither reads nor writes the selection: from another member it
+    // does the same, and only what the per-frame rules derive from the
+    // selection differs. That member's outcome is this one with its slot
+    // selected and one frame to derive.
+    if (run.settled && selectedSlot(w.engine()) != sel.selected) {
+      fail(sel.selected, "was changed by a tap that leaves the selection");
+      continue;
+    }
+    // The ending goes on changing from frame to frame (its covers fade), so
+    // there, and on another scene, every member's tap is made for real.
+    const bool derive = w.selection.items && !atEnding(w.engine());
+    for (int k : members) {
+      Hash128 derived{};
+      if (derive) {
+        w.selection.items->item_Flame_Set = k;
+        w.engine().runFrame();
+        PanelStates after;
+        derived = identityOf(w, &after);
+        const uint32_t known = find(derived);
+        const bool opens = (before.closed() & after.open & ~after.frozen) != 0 && options_.mergePanels;
+        // New states, panel openings and a fixed sample of the rest are made
+        // for real, which checks the argument as it goes.
+        if (known < kUnknown && !opens && derived.a % kCheckOneIn != 0) {
+          w.edges.push_back({p.id, known, true});
+          continue;
+        }
+      }
+      int selectFrames = 0;
+      if (!toMember(k, selectFrames)) {
+        fail(k, "cannot be selected");
+        continue;
+      }
+      const TapRun other = runTap(w, b.centre);
+      if (!other.settled) {
+        fail(k, "never settles after a tap that settles from the class's state");
+        continue;
+      }
+      if (!(record(other, i, bindings, k, k, selectFrames) == derived) && derive)
+        fail(k, "differs after " + buttonNames[i] + ", a tap that leaves the selection");
     }
   }
 }
@@ -694,6 +923,10 @@ std::string Explorer::scriptFor(uint32_t id) const {
         line("frames " + std::to_string(n.frames));
         break;
       case MoveKind::Tap:
+        if (n.select != kNone) {
+          line("tapon " + names_[n.select]);
+          line("frames " + std::to_string(n.selectFrames));
+        }
         line("tapon " + names_[n.button]);
         line("frames " + std::to_string(n.frames));
         break;
@@ -701,6 +934,10 @@ std::string Explorer::scriptFor(uint32_t id) const {
         newProcess(n);
         break;
       case MoveKind::QuitAt:
+        if (n.select != kNone) {
+          line("tapon " + names_[n.select]);
+          line("frames " + std::to_string(n.selectFrames));
+        }
         line("tapon " + names_[n.button]);
         line("frames " + std::to_string(n.frames));
         newProcess(n);
@@ -909,6 +1146,7 @@ Result Explorer::run() {
   Result result;
   for (Worker& w : workers) {
     result.unsettled += w.unsettled;
+    result.unproved.insert(result.unproved.end(), w.unproved.begin(), w.unproved.end());
     edges.insert(edges.end(), w.edges.begin(), w.edges.end());
     for (const std::string& name : w.reached)
       for (const std::string& scene : scenes_->names())
@@ -959,9 +1197,10 @@ Result Explorer::run() {
   if (result.exhausted) {
     if (options_.progress)
       *options_.progress << "explore: proving " << openings_.size() << " panel openings\n";
-    result.unproved = proveMerges(workers, edges);
-    if (!result.unproved.empty()) result.exhausted = false;
+    const std::vector<std::string> panels = proveMerges(workers, edges);
+    result.unproved.insert(result.unproved.end(), panels.begin(), panels.end());
   }
+  if (!result.unproved.empty()) result.exhausted = false;
   for (uint32_t i = 0; i < n; ++i) {
     if (!any[i]) result.stuck.push_back({i, scriptFor(i)});
     else if (!clean[i]) result.traps.push_back({i, scriptFor(i)});

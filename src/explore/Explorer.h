@@ -10,7 +10,10 @@
 // for every frame of a timed sequence a tap started, quit at that frame.
 // The settings of panels no finger reaches (or whose lock is open) are left
 // out of the identity; an exhausted run then proves each such merge exact or
-// lists it in Result::unproved.
+// lists it in Result::unproved. A state whose selected slot a finger could
+// select again stands for all the states that differ from it only in which
+// such slot is selected; the taps that read the selection are made from each
+// of them, the others once.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +32,9 @@ struct Options {
   std::ostream* progress = nullptr;
   // Leave closed and frozen panels' settings out of states (and prove it).
   bool mergePanels = true;
+  // Let a state stand for every state that differs from it only in which
+  // selectable slot is selected (and checks each class at run time).
+  bool mergeSelection = true;
 };
 
 // A state that fails a check, with the shortest way to it from a new game as
@@ -45,8 +51,9 @@ struct Result {
   std::vector<Finding> stuck;  // the ending cannot be reached from there
   std::vector<Finding> traps;  // only through a use with a slot showing another item
   std::vector<std::string> dead;  // OBJECT.HANDLER bound to a button no tap reached
-  // Merges of panel settings the run could not prove exact (then the run
-  // counts as not exhausted).
+  // Merges of panel settings the run could not prove exact, and classes of
+  // selections whose run-time checks failed (then the run counts as not
+  // exhausted).
   std::vector<std::string> unproved;
   uint64_t unsettled = 0;  // taps after which the game never settled within a minute (no move; reported)
   double seconds = 0;

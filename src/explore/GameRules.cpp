@@ -48,6 +48,19 @@ const C* componentOf(const Engine& engine, const char* objectName) {
   return engine.find(objectName).template getComponent<C>();
 }
 
+// Slot 1..10's icon and the pictures it may show.
+struct SlotPictures {
+  ObjectRef icon;
+  const std::vector<const Sprite*>* pictures;
+};
+SlotPictures slotPictures(const game::ItemManager& im, int slot) {
+  const SlotPictures slots[] = {{im.Item1_Icon, &im.item1}, {im.Item2_Icon, &im.item2}, {im.Item3_Icon, &im.item3},
+                                {im.Item4_Icon, &im.item4}, {im.Item5_Icon, &im.item5}, {im.Item6_Icon, &im.item6},
+                                {im.Item7_Icon, &im.item7}, {im.Item8_Icon, &im.item8}, {im.Item9_Icon, &im.item9},
+                                {im.Item10_Icon, &im.item10}};
+  return slots[slot - 1];
+}
+
 }  // namespace
 
 bool isAmbientCall(const char* name) {
@@ -105,12 +118,9 @@ int selectedSlot(const Engine& engine) {
 int shownStage(const Engine& engine, int slot) {
   const auto* im = componentOf<game::ItemManager>(engine, "ItemManager");
   if (!im || slot < 1 || slot > 10) return 0;
-  const ObjectRef icons[] = {im->Item1_Icon, im->Item2_Icon, im->Item3_Icon, im->Item4_Icon, im->Item5_Icon,
-                             im->Item6_Icon, im->Item7_Icon, im->Item8_Icon, im->Item9_Icon, im->Item10_Icon};
-  const std::vector<const Sprite*>* pictures[] = {&im->item1, &im->item2, &im->item3, &im->item4, &im->item5,
-                                                  &im->item6, &im->item7, &im->item8, &im->item9, &im->item10};
-  const Sprite* shown = icons[slot - 1].sprite();
-  const auto& entries = *pictures[slot - 1];
+  const SlotPictures s = slotPictures(*im, slot);
+  const Sprite* shown = s.icon.sprite();
+  const auto& entries = *s.pictures;
   for (std::size_t e = 0; e < entries.size(); ++e)
     if (entries[e] == shown) return stageOfEntry(slot, e);
   return 0;
@@ -160,6 +170,45 @@ bool touchesNoPanel(std::string_view handlerName) {
   for (std::string_view prefix : kOthers)
     if (handlerName.substr(0, prefix.size()) == prefix) return true;
   return false;
+}
+
+bool touchesSelection(std::string_view objectName, std::string_view handlerName) {
+  // Per component: the handlers (by name prefix) that touch the selection,
+  // or, for ItemManager, the few that do not.
+  constexpr std::string_view kMoveReaders[] = {"AAEura2"};
+  constexpr std::string_view kPadReaders[] = {"Push_Candle_", "Candle_", "AAPush_Tentou2_"};
+  constexpr std::string_view kItemOthers[] = {"Push_Item",  "Gatya_on_",        "Gatya2_on_",      "Gatya_Get",
+                                              "ASet_Miss",  "ADaizaNeko_Miss",  "ADaizaoke_Miss", "ADaizaokekara_Miss",
+                                              "Push_About_Item_End"};
+  auto starts = [handlerName](std::string_view prefix) { return handlerName.substr(0, prefix.size()) == prefix; };
+  auto any = [&starts](const auto& prefixes) {
+    for (std::string_view prefix : prefixes)
+      if (starts(prefix)) return true;
+    return false;
+  };
+  if (objectName == "MoveManager") return any(kMoveReaders);
+  if (objectName == "ButtonPassManager") return any(kPadReaders);
+  if (objectName == "AdMobBanner" || objectName == "ReviewManager") return false;
+  if (objectName == "ItemManager") {
+    // Push_Item1Get ... are pickups; the selectors are PushItem1sentaku ...
+    if (starts("Push_Item") && !handlerName.ends_with("Get")) return true;
+    return !any(kItemOthers);
+  }
+  return true;
+}
+
+int selectorSlot(std::string_view objectName, std::string_view handlerName) {
+  if (objectName != "ItemManager") return 0;
+  for (int k = 1; k <= 10; ++k)
+    if (handlerName == "PushItem" + std::to_string(k) + "sentaku") return k;
+  return 0;
+}
+
+bool slotHoldsPicture(const Engine& engine, int slot) {
+  const auto* im = componentOf<game::ItemManager>(engine, "ItemManager");
+  if (!im || slot < 1 || slot > 10) return false;
+  const SlotPictures s = slotPictures(*im, slot);
+  return !s.pictures->empty() && s.icon.sprite() != (*s.pictures)[0];
 }
 
 uint64_t progressDigest(const Engine& engine) {

@@ -66,6 +66,25 @@ bool isPanelHandler(const PanelRule& panel, std::string_view objectName, std::st
 // a panel's own counts as touching every panel.
 bool touchesNoPanel(std::string_view handlerName);
 
+// Whether a tap on a button binding this handler may read or write the
+// selection (ItemManager's item_Flame_Set), itself or through the delayed calls
+// it starts. Rests on the game's code: the uses, the machines' coin slots and
+// sockets, the set spots, the pedestal, the close-up's Look and picture, the
+// candle row, the targets, the slot selectors and MoveManager's AAEura2 name
+// the selection; nothing else does. A handler of a component not listed in the
+// table counts as touching it, so one added later makes the explorer merge
+// less, never wrongly. Besides, the per-frame rules derive two objects from the
+// selection (the frame's place and the bow on the target view), from the
+// frame's fields alone.
+bool touchesSelection(std::string_view objectName, std::string_view handlerName);
+
+// Slot k's selector (PushItemksentaku), 1..10; 0 for any other handler.
+int selectorSlot(std::string_view objectName, std::string_view handlerName);
+
+// Whether slot 1..10 shows a picture other than its empty one: then a tap on
+// its selector selects it.
+bool slotHoldsPicture(const Engine& engine, int slot);
+
 // A digest of every int field of every component except the selection: a
 // use that was made changes it.
 uint64_t progressDigest(const Engine& engine);
