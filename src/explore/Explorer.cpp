@@ -504,7 +504,8 @@ Hash128 Explorer::identityOf(Worker& w, PanelStates* states) const {
     if (panels.closed() & bit) w.seen[place.rule].insert(settingsOf(w.engine(), place));
   }
   std::sort(w.filter.skipFields.begin(), w.filter.skipFields.end());
-  const std::vector<uint8_t> bytes = Snapshot::identity(w.engine(), &w.store(), w.filter);
+  thread_local std::vector<uint8_t> bytes;
+  Snapshot::identity(w.engine(), &w.store(), w.filter, bytes);
   return hashBytes(bytes.data(), bytes.size());
 }
 
@@ -515,6 +516,8 @@ uint32_t Explorer::intern(const Hash128& h, const Node& node, Worker& w) {
     auto it = shard.ids.find(h);
     if (it != shard.ids.end()) return it->second;
   }
+  // Past the limit no new state is added: packing it would be wasted.
+  if (options_.maxStates && limitHit_) return kUnknown;
   // New so far: the snapshot is packed outside the locks, and dropped if
   // another thread added the same state meanwhile.
   Pending packed = pack(0, Snapshot::capture(w.engine(), &w.store()));

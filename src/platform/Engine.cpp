@@ -170,6 +170,12 @@ void Engine::applySceneLoad(const SceneData& data) {
   withComponents_.clear();
   for (const auto& o : objects_)
     if (!o->components_.empty()) withComponents_.push_back(o.get());
+  positionOfSlot_.assign(positionOfSlot_.size(), -1);
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    const uint32_t slot = objects_[i]->self_.index();
+    if (slot >= positionOfSlot_.size()) positionOfSlot_.resize(slot + 1, -1);
+    positionOfSlot_[slot] = static_cast<int32_t>(i);
+  }
   // Awake at creation, then Start once every component of the scene exists.
   const std::size_t last = objects_.size();
   for (std::size_t i = first; i < last; ++i)

@@ -11,16 +11,13 @@
 namespace fe {
 namespace {
 
-std::vector<int32_t> positionsOfSlots(const Engine& engine) {
-  std::vector<int32_t> out;
-  const auto& objects = engine.objects();
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    const uint32_t slot = objects[i]->ref().index();
-    if (slot >= out.size()) out.resize(slot + 1, -1);
-    out[slot] = static_cast<int32_t>(i);
-  }
-  return out;
-}
+// The buffers StateWriters gather their bytes in, one per writer alive at
+// once on the thread (a writer may live while another writes).
+struct WriterBuffers {
+  std::vector<std::unique_ptr<std::vector<uint8_t>>> buffers;
+  std::size_t inUse = 0;
+};
+thread_local WriterBuffers writerBuffers;
 
 // Plain values only (numbers, pointers, small structs of them).
 template <class T>
@@ -101,7 +98,36 @@ CallTarget targetOf(const Engine::PendingCall& call, const std::vector<int32_t>&
   return t;
 }
 
+// The positions of the store's entries in key order. The order found last is
+// kept and checked: mostly the keys are those of the state before.
+const std::vector<uint32_t>& keyOrder(const MemoryStore& store) {
+  thread_local std::vector<uint32_t> order;
+  const auto& entries = store.entries();
+  bool sorted = order.size() == entries.size();
+  // order is a permutation of the positions (it was one for this count), so
+  // strictly rising keys make it the key order.
+  for (std::size_t i = 1; sorted && i < order.size(); ++i)
+    sorted = entries[order[i - 1]].key < entries[order[i]].key;
+  if (!sorted) {
+    order.resize(entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return entries[a].key < entries[b].key; });
+  }
+  return order;
+}
+
 }  // namespace
+
+StateWriter::StateWriter(std::vector<uint8_t>& out, const std::vector<int32_t>* positionOfSlot)
+    : out_(out), positionOfSlot_(positionOfSlot) {
+  WriterBuffers& pool = writerBuffers;
+  if (pool.inUse == pool.buffers.size()) pool.buffers.push_back(std::make_unique<std::vector<uint8_t>>());
+  buffer_ = pool.buffers[pool.inUse++].get();
+}
+
+StateWriter::~StateWriter() { --writerBuffers.inUse; }
+
+void StateWriter::grow(std::size_t size) { buffer_->resize(std::max(2 * buffer_->size(), size + 4096)); }
 
 void StateWriter::ref(const ObjectRef& r) {
   int32_t position = -1;
@@ -161,16 +187,23 @@ void Snapshot::writeState(const Engine& engine, StateWriter& out, const Identity
       out.raw(image->color);
     }
   }
-  const bool skipsFields = filter && !filter->skipFields.empty();
+  // Field keys rise in the order fields are written: one pass over the
+  // sorted keys finds the skipped ones.
+  const uint64_t* skip = filter ? filter->skipFields.data() : nullptr;
+  const uint64_t* skipEnd = filter ? skip + filter->skipFields.size() : nullptr;
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const auto& comps = objects[i]->components();
     for (std::size_t k = 0; k < comps.size(); ++k) {
       Component& c = *comps[k];
       const auto& fields = c.componentType().fields;
-      for (std::size_t f = 0; f < fields.size(); ++f)
-        if (!skipsFields || !std::binary_search(filter->skipFields.begin(), filter->skipFields.end(),
-                                                IdentityFilter::fieldKey(i, k, f)))
-          writeField(out, c, fields[f]);
+      for (std::size_t f = 0; f < fields.size(); ++f) {
+        if (skip != skipEnd) {
+          const uint64_t key = IdentityFilter::fieldKey(i, k, f);
+          while (skip != skipEnd && *skip < key) ++skip;
+          if (skip != skipEnd && *skip == key) continue;
+        }
+        writeField(out, c, fields[f]);
+      }
       c.saveUnlisted(out);
     }
   }
@@ -183,14 +216,11 @@ Snapshot Snapshot::capture(const Engine& engine, const MemoryStore* store) {
   s.frame_ = engine.frame_;
   s.nextSequence_ = engine.nextSequence_;
   s.pendingLoad_ = engine.pendingLoad_;
-  const std::vector<int32_t> positions = positionsOfSlots(engine);
-  thread_local std::size_t lastSize = 0;  // states of one game are about the same size
-  s.state_.reserve(lastSize + 256);
-  StateWriter out(s.state_, &positions);
+  StateWriter out(s.state_, &engine.positionOfSlot());
   writeState(engine, out, nullptr);
   out.raw(static_cast<uint32_t>(engine.pending_.size()));
   for (const Engine::PendingCall& call : engine.pending_) {
-    out.raw(targetOf(call, positions));
+    out.raw(targetOf(call, engine.positionOfSlot()));
     out.raw(call.routine);
     out.raw(call.argument);
     out.raw(call.due);
@@ -199,7 +229,6 @@ Snapshot Snapshot::capture(const Engine& engine, const MemoryStore* store) {
   }
   writeVector(out, engine.queuedTaps_);
   out.finish();
-  lastSize = s.state_.size();
   if (store) {
     s.hasStore_ = true;
     s.store_.reserve(store->entries().size());
@@ -308,16 +337,22 @@ Snapshot Snapshot::fromBytes(const std::vector<uint8_t>& bytes) {
 std::vector<uint8_t> Snapshot::identity(const Engine& engine, const MemoryStore* store,
                                         const IdentityFilter& filter) {
   std::vector<uint8_t> bytes;
-  thread_local std::size_t lastSize = 0;
-  bytes.reserve(lastSize + 256);
-  const std::vector<int32_t> positions = positionsOfSlots(engine);
+  identity(engine, store, filter, bytes);
+  return bytes;
+}
+
+void Snapshot::identity(const Engine& engine, const MemoryStore* store, const IdentityFilter& filter,
+                        std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  const std::vector<int32_t>& positions = engine.positionOfSlot();
   StateWriter out(bytes, &positions);
   out.text(engine.sceneName());
   out.raw(layoutOf(engine));
   out.text(engine.pendingLoad_);
   writeState(engine, out, &filter);
   // Calls still to run, in the order they will run, with their delay from now.
-  std::vector<const Engine::PendingCall*> calls;
+  thread_local std::vector<const Engine::PendingCall*> calls;
+  calls.clear();
   for (const Engine::PendingCall& call : engine.pending_)
     if (!(filter.skipCall && filter.skipCall(call.name))) calls.push_back(&call);
   std::sort(calls.begin(), calls.end(), [](const auto* a, const auto* b) {
@@ -332,18 +367,14 @@ std::vector<uint8_t> Snapshot::identity(const Engine& engine, const MemoryStore*
   }
   writeVector(out, engine.queuedTaps_);
   if (store) {
-    std::vector<std::pair<std::string_view, int32_t>> entries;
-    for (const auto& e : store->entries()) entries.emplace_back(e.key, e.value);
-    std::sort(entries.begin(), entries.end());
+    const auto& entries = store->entries();
     out.raw(static_cast<uint32_t>(entries.size()));
-    for (const auto& [key, value] : entries) {
-      out.text(key);
-      out.raw(value);
+    for (uint32_t i : keyOrder(*store)) {
+      out.text(entries[i].key);
+      out.raw(entries[i].value);
     }
   }
   out.finish();
-  lastSize = bytes.size();
-  return bytes;
 }
 
 }  // namespace fe

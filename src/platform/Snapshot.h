@@ -28,20 +28,24 @@ namespace fe {
 class Engine;
 class MemoryStore;
 
-// Appends values to a byte string; finish() trims it to what was written.
+// Appends values to a byte string: they are gathered in a buffer of the
+// thread's, kept at its largest size so that writing never clears memory it
+// is about to overwrite, and finish() appends them to the string.
 // Object handles are written as the object's position in scene order, so they
 // mean the same in another engine.
 class StateWriter {
  public:
-  explicit StateWriter(std::vector<uint8_t>& out, const std::vector<int32_t>* positionOfSlot = nullptr)
-      : out_(out), at_(out.size()), positionOfSlot_(positionOfSlot) {}
+  explicit StateWriter(std::vector<uint8_t>& out, const std::vector<int32_t>* positionOfSlot = nullptr);
+  ~StateWriter();
+  StateWriter(const StateWriter&) = delete;
+  StateWriter& operator=(const StateWriter&) = delete;
   template <class T>
   void raw(const T& v) {
     bytes(&v, sizeof(T));
   }
   void bytes(const void* p, std::size_t n) {
-    if (at_ + n > out_.size()) out_.resize(std::max(2 * out_.size(), at_ + n + 4096));
-    if (n) std::memcpy(out_.data() + at_, p, n);
+    if (at_ + n > buffer_->size()) grow(at_ + n);
+    if (n) std::memcpy(buffer_->data() + at_, p, n);
     at_ += n;
   }
   void text(std::string_view s) {
@@ -49,11 +53,16 @@ class StateWriter {
     bytes(s.data(), s.size());
   }
   void ref(const ObjectRef& r);
-  void finish() { out_.resize(at_); }
+  // What was written so far (until the next write).
+  const uint8_t* data() const { return buffer_->data(); }
+  std::size_t size() const { return at_; }
+  void finish() { out_.insert(out_.end(), buffer_->data(), buffer_->data() + at_); }
 
  private:
+  void grow(std::size_t size);
   std::vector<uint8_t>& out_;
-  std::size_t at_;
+  std::vector<uint8_t>* buffer_;
+  std::size_t at_ = 0;
   const std::vector<int32_t>* positionOfSlot_;
 };
 
@@ -132,6 +141,9 @@ class Snapshot {
   // is a map), and what the filter leaves out.
   static std::vector<uint8_t> identity(const Engine& engine, const MemoryStore* store,
                                        const IdentityFilter& filter);
+  // The same into `bytes` (its old content dropped, its storage reused).
+  static void identity(const Engine& engine, const MemoryStore* store, const IdentityFilter& filter,
+                       std::vector<uint8_t>& bytes);
 
  private:
   static void writeState(const Engine& engine, StateWriter& out, const IdentityFilter* filter);
