@@ -11,17 +11,18 @@
 namespace fe::explore {
 namespace {
 
-// Where the bytes agree with the reference again after a difference: in place
-// within this many bytes, ...
-constexpr std::size_t kInPlace = 512;
-// ... or within this many bytes, shifted by at most kShift (a text of another
-// length); else kGiveUp own bytes and a fresh look.
-constexpr std::size_t kShifted = 16;
-constexpr long kShift = 16;
+// Where the bytes agree with the reference again after a difference, in this
+// order: in place within kNear bytes, unless the copy before was short (a
+// text of another length may have shifted what follows, and short runs of
+// zeros then agree by chance); within kShifted bytes, shifted by up to kShift,
+// on kSure agreeing bytes; in place within kFar bytes; else kGiveUp own bytes
+// and a fresh look. Any choice decodes exactly; these keep deltas short.
+constexpr std::size_t kNear = 64;
+constexpr std::size_t kShifted = 8;
+constexpr long kShift = 8;
+constexpr std::size_t kFar = 512;
 constexpr std::size_t kGiveUp = 64;
-// Bytes that must agree for a match to count: more than a run of zeros in
-// both would give by chance.
-constexpr std::size_t kMatch = 32;
+constexpr std::size_t kSure = 32;
 
 void putCount(std::vector<uint8_t>& out, uint64_t v) {
   while (v >= 0x80) {
@@ -67,33 +68,39 @@ std::vector<uint8_t> encodeDelta(const std::vector<uint8_t>& reference, const st
   out.reserve(256);
   std::size_t i = 0, j = 0;
   // Whether the bytes from `at` agree with the reference from refAt for
-  // kMatch bytes, or to the end of either.
-  auto agrees = [&](std::size_t at, long refAt) {
+  // `length` bytes, or to the end of either.
+  auto agrees = [&](std::size_t at, long refAt, std::size_t length) {
     if (refAt < 0 || static_cast<std::size_t>(refAt) >= m || at >= n) return false;
-    const std::size_t most = std::min({kMatch, n - at, m - static_cast<std::size_t>(refAt)});
+    const std::size_t most = std::min({length, n - at, m - static_cast<std::size_t>(refAt)});
+    if (most >= 8 && load(in + at) != load(ref + refAt)) return false;  // the usual answer, quickly
     return sameRun(in + at, ref + refAt, most) == most;
   };
+  std::size_t lastCopy = kSure;
   while (true) {
     const std::size_t copy = j < m ? sameRun(in + i, ref + j, std::min(n - i, m - j)) : 0;
     putCount(out, copy);
+    lastCopy = copy;
     i += copy;
     j += copy;
     if (i == n) break;
     std::size_t own = 0;
     long shift = 0;
-    auto tryAt = [&](std::size_t k, long s) {
-      if (!own && agrees(i + k, static_cast<long>(j + k) + s)) {
+    auto tryAt = [&](std::size_t k, long s, std::size_t length) {
+      if (!own && agrees(i + k, static_cast<long>(j + k) + s, length)) {
         own = k;
         shift = s;
       }
     };
-    for (std::size_t k = 1; k <= kShifted; ++k) tryAt(k, 0);
-    for (std::size_t k = 1; k <= kShifted; ++k)
+    if (lastCopy >= kSure)
+      for (std::size_t k = 1; k <= kNear; ++k) tryAt(k, 0, 8);
+    for (std::size_t k = 1; k <= kShifted; ++k) {
+      tryAt(k, 0, kSure);
       for (long d = 1; d <= kShift; ++d) {
-        tryAt(k, d);
-        tryAt(k, -d);
+        tryAt(k, d, kSure);
+        tryAt(k, -d, kSure);
       }
-    for (std::size_t k = kShifted + 1; k <= kInPlace; ++k) tryAt(k, 0);
+    }
+    for (std::size_t k = 1; k <= kFar; ++k) tryAt(k, 0, 8);
     if (!own) own = std::min(kGiveUp, n - i);
     putCount(out, own);
     out.insert(out.end(), in + i, in + i + own);

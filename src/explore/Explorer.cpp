@@ -150,9 +150,9 @@ struct Edge {
   bool clean;  // not through a use with a slot showing another item
 };
 
-// A state waiting to be expanded: its snapshot as a delta from the first
-// snapshot packed of the same scene (most of a snapshot is the same from
-// state to state).
+// A state waiting to be expanded: its snapshot as a delta from a recent
+// snapshot of the same scene (most of a snapshot is the same from state to
+// state).
 struct Pending {
   uint32_t id;
   std::shared_ptr<const std::vector<uint8_t>> reference;
@@ -160,19 +160,21 @@ struct Pending {
   std::size_t size = 0;
 };
 
-// The reference for a scene's snapshots: the first one packed, kept for
-// good (any reference decodes exactly; a close one packs short).
+// The reference for a scene's snapshots packed on this thread: every so many
+// packs the next snapshot becomes it, so that it stays close to the states of
+// the level at hand. Any reference decodes exactly; a close one packs short
+// and quickly.
 std::shared_ptr<const std::vector<uint8_t>> referenceFor(const std::string& scene,
                                                          const std::vector<uint8_t>& bytes) {
-  thread_local std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>, std::less<>> known;
-  if (auto it = known.find(scene); it != known.end()) return it->second;
-  static std::mutex mutex;
-  static std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>, std::less<>> shared;
-  std::lock_guard lock(mutex);
-  auto [it, fresh] = shared.emplace(scene, nullptr);
-  if (fresh) it->second = std::make_shared<const std::vector<uint8_t>>(bytes);
-  known.emplace(scene, it->second);
-  return it->second;
+  constexpr int kRenewal = 1024;
+  struct Reference {
+    std::shared_ptr<const std::vector<uint8_t>> bytes;
+    int uses = 0;
+  };
+  thread_local std::map<std::string, Reference, std::less<>> references;
+  Reference& r = references[scene];
+  if (!r.bytes || ++r.uses >= kRenewal) r = {std::make_shared<const std::vector<uint8_t>>(bytes), 0};
+  return r.bytes;
 }
 
 Pending pack(uint32_t id, const Snapshot& s) {
