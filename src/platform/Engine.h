@@ -133,6 +133,7 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> withComponents_;  // objects_ that have components, in scene order
   std::vector<int32_t> positionOfSlot_;
+  std::vector<GameObject*> withButtons_;  // objects_ that have a button, in scene order
   std::vector<PendingCall> pending_;
   std::vector<PendingCall> dueScratch_;
   std::vector<Vec2> queuedTaps_;

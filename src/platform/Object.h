@@ -154,9 +154,9 @@ class GameObject {
   // Whether Engine::watch was called for this object.
   bool watched() const { return watchedWrites_ != nullptr; }
 
+  // Set when the scene is built; the engine hit-tests only objects that have one.
   Button* button() { return button_ ? &*button_ : nullptr; }
   const Button* button() const { return button_ ? &*button_ : nullptr; }
-  void setButton(Button button) { button_ = std::move(button); }
 
   bool keptAcrossLoads() const { return keep_; }
 

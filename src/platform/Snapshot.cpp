@@ -282,15 +282,7 @@ bool Snapshot::restore(Engine& engine, MemoryStore* store) const {
   engine.frame_ = frame_;
   engine.nextSequence_ = nextSequence_;
   engine.pendingLoad_ = pendingLoad_;
-  if (store && hasStore_) {
-    // Usually the same keys are there already: then only values change.
-    if (store->count() == store_.size()) {
-      for (const auto& [key, value] : store_) store->setInt(key, value);
-      if (store->count() == store_.size()) return true;
-    }
-    store->deleteAll();
-    for (const auto& [key, value] : store_) store->setInt(key, value);
-  }
+  if (store && hasStore_) store->assign(store_);
   return true;
 }
 
