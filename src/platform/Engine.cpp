@@ -175,7 +175,9 @@ void Engine::applySceneLoad(const SceneData& data) {
     if (o->button_) withButtons_.push_back(o.get());
   }
   positionOfSlot_.assign(positionOfSlot_.size(), -1);
+  refOfPosition_.clear();
   for (std::size_t i = 0; i < objects_.size(); ++i) {
+    refOfPosition_.push_back(objects_[i]->self_);
     const uint32_t slot = objects_[i]->self_.index();
     if (slot >= positionOfSlot_.size()) positionOfSlot_.resize(slot + 1, -1);
     positionOfSlot_[slot] = static_cast<int32_t>(i);

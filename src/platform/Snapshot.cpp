@@ -131,23 +131,19 @@ void StateWriter::grow(std::size_t size) { buffer_->resize(std::max(2 * buffer_-
 
 void StateWriter::ref(const ObjectRef& r) {
   int32_t position = -1;
-  if (GameObject* o = r.get()) {
-    const uint32_t slot = o->ref().index();
-    if (positionOfSlot_ && slot < positionOfSlot_->size()) position = (*positionOfSlot_)[slot];
-  }
+  // A handle that resolves names its object's slot.
+  if (r.get() && positionOfSlot_ && r.index() < positionOfSlot_->size()) position = (*positionOfSlot_)[r.index()];
   raw(position);
 }
 
 ObjectRef StateReader::ref() {
   const auto position = raw<int32_t>();
-  const auto& objects = engine_->objects();
-  if (position < 0 || static_cast<std::size_t>(position) >= objects.size()) return {};
-  return objects[static_cast<std::size_t>(position)]->ref();
+  const auto& refs = engine_->refOfPosition();
+  if (position < 0 || static_cast<std::size_t>(position) >= refs.size()) return {};
+  return refs[static_cast<std::size_t>(position)];
 }
 
-void StateReader::need(std::size_t n) const {
-  if (at_ + n > in_.size()) throw std::runtime_error("snapshot: state ends early");
-}
+void StateReader::endsEarly() { throw std::runtime_error("snapshot: state ends early"); }
 
 uint64_t layoutOf(const Engine& engine) {
   // The layout changes only with a scene load.

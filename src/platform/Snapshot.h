@@ -94,7 +94,10 @@ class StateReader {
   bool atEnd() const { return at_ == in_.size(); }
 
  private:
-  void need(std::size_t n) const;
+  void need(std::size_t n) const {
+    if (at_ + n > in_.size()) endsEarly();
+  }
+  [[noreturn]] static void endsEarly();
   const std::vector<uint8_t>& in_;
   const Engine* engine_;
   std::size_t at_ = 0;
