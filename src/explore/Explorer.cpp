@@ -302,6 +302,11 @@ class Explorer {
     std::unordered_set<std::string> reached;  // names of the buttons a tap reached
     std::unordered_map<std::string, uint32_t> nameIds;  // the explorer's name ids, cached
     uint64_t unsettled = 0;
+    // For rewind(): the parts of the state last restored, and the last
+    // identity with its marks, while nothing has changed the engine since.
+    std::vector<uint8_t> base, now;
+    StateMarks baseMarks, nowMarks;
+    bool nowHeld = false;
     Engine& engine() { return game->engine(); }
     MemoryStore& store() { return static_cast<MemoryStore&>(game->store()); }
   };
@@ -310,10 +315,21 @@ class Explorer {
     return std::make_unique<HeadlessGame>(std::make_unique<MemoryStore>(), scenes_);
   }
   void restore(Worker& w, const Snapshot& s) const {
+    w.nowHeld = false;
     if (s.restore(w.engine(), &w.store())) return;
     w.game = freshGame();
     if (!s.restore(w.engine(), &w.store()))
       throw std::runtime_error("a state of scene " + s.sceneName() + " cannot be restored");
+  }
+  // restore() again of the state restored last, right after identityOf() of
+  // where a tap led (nothing may change the engine in between): only what
+  // the tap changed is put back.
+  void rewind(Worker& w, const Snapshot& s) const {
+    const bool held = w.nowHeld;
+    w.nowHeld = false;
+    if (held && s.restoreChanged(w.engine(), &w.store(), w.base, w.baseMarks, w.now, w.nowMarks)) return;
+    restore(w, s);
+    Snapshot::captureParts(w.engine(), w.base, w.baseMarks);
   }
   // The state's identity; `states` gets which panels are open and frozen.
   Hash128 identityOf(Worker& w, PanelStates* states = nullptr) const;
@@ -550,9 +566,9 @@ Hash128 Explorer::identityOf(Worker& w, PanelStates* states) const {
     if (panels.closed() & bit) w.seen[place.rule].insert(settingsOf(w.engine(), place));
   }
   std::sort(w.filter.skipFields.begin(), w.filter.skipFields.end());
-  thread_local std::vector<uint8_t> bytes;
-  Snapshot::identity(w.engine(), &w.store(), w.filter, bytes);
-  return hashBytes(bytes.data(), bytes.size());
+  Snapshot::identity(w.engine(), &w.store(), w.filter, w.now, &w.nowMarks);
+  w.nowHeld = true;
+  return hashBytes(w.now.data(), w.now.size());
 }
 
 uint32_t Explorer::intern(const Hash128& h, const Node& node, Worker& w) {
@@ -655,7 +671,7 @@ void Explorer::expand(Pending& p, Worker& w) {
   }
   bool fresh = true;
   for (std::size_t i = 0; i < buttons.size(); ++i) {
-    if (!fresh) restore(w, snapshot);
+    if (!fresh) rewind(w, snapshot);
     fresh = false;
     // Names, bindings and places do not change in play, so the restored
     // engine's button at the same place is the same button.

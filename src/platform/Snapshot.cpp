@@ -116,6 +116,20 @@ const std::vector<uint32_t>& keyOrder(const MemoryStore& store) {
   return order;
 }
 
+// memcmp for the short parts of objects and components, without a call.
+bool sameBytes(const uint8_t* a, const uint8_t* b, std::size_t n) {
+  std::size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + k, 8);
+    std::memcpy(&y, b + k, 8);
+    if (x != y) return false;
+  }
+  for (; k < n; ++k)
+    if (a[k] != b[k]) return false;
+  return true;
+}
+
 }  // namespace
 
 StateWriter::StateWriter(std::vector<uint8_t>& out, const std::vector<int32_t>* positionOfSlot)
@@ -167,10 +181,21 @@ uint64_t layoutOf(const Engine& engine) {
   return h;
 }
 
-void Snapshot::writeState(const Engine& engine, StateWriter& out, const IdentityFilter* filter) {
+void Snapshot::writeState(const Engine& engine, StateWriter& out, const IdentityFilter* filter,
+                          StateMarks* marks) {
   const auto& objects = engine.objects();
+  if (marks) {
+    marks->objects.clear();
+    marks->components.clear();
+    marks->objectWhole.clear();
+    marks->componentWhole.clear();
+  }
   for (std::size_t i = 0; i < objects.size(); ++i) {
-    if (filter && i < filter->skipObject.size() && filter->skipObject[i]) continue;
+    if (marks) marks->objects.push_back(static_cast<uint32_t>(out.size()));
+    if (filter && i < filter->skipObject.size() && filter->skipObject[i]) {
+      if (marks) marks->objectWhole.push_back(false);
+      continue;
+    }
     const GameObject& o = *objects[i];
     out.raw(o.activeSelf());
     out.raw(o.localPosition());
@@ -178,11 +203,14 @@ void Snapshot::writeState(const Engine& engine, StateWriter& out, const Identity
     out.raw(o.clipsChildren());
     const Image* image = o.image();
     out.raw(image != nullptr);
-    if (image && !(filter && i < filter->skipImage.size() && filter->skipImage[i])) {
+    const bool skipImage = image && filter && i < filter->skipImage.size() && filter->skipImage[i];
+    if (image && !skipImage) {
       out.raw(image->sprite);
       out.raw(image->color);
     }
+    if (marks) marks->objectWhole.push_back(!skipImage);
   }
+  if (marks) marks->objects.push_back(static_cast<uint32_t>(out.size()));
   // Field keys rise in the order fields are written: one pass over the
   // sorted keys finds the skipped ones.
   const uint64_t* skip = filter ? filter->skipFields.data() : nullptr;
@@ -190,19 +218,51 @@ void Snapshot::writeState(const Engine& engine, StateWriter& out, const Identity
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const auto& comps = objects[i]->components();
     for (std::size_t k = 0; k < comps.size(); ++k) {
+      if (marks) marks->components.push_back(static_cast<uint32_t>(out.size()));
+      bool whole = true;
       Component& c = *comps[k];
       const auto& fields = c.componentType().fields;
       for (std::size_t f = 0; f < fields.size(); ++f) {
         if (skip != skipEnd) {
           const uint64_t key = IdentityFilter::fieldKey(i, k, f);
           while (skip != skipEnd && *skip < key) ++skip;
-          if (skip != skipEnd && *skip == key) continue;
+          if (skip != skipEnd && *skip == key) {
+            whole = false;
+            continue;
+          }
         }
         writeField(out, c, fields[f]);
       }
       c.saveUnlisted(out);
+      if (marks) marks->componentWhole.push_back(whole);
     }
   }
+  if (marks) marks->components.push_back(static_cast<uint32_t>(out.size()));
+}
+
+void Snapshot::captureParts(const Engine& engine, std::vector<uint8_t>& bytes, StateMarks& marks) {
+  bytes.clear();
+  StateWriter out(bytes, &engine.positionOfSlot());
+  writeState(engine, out, nullptr, &marks);
+  out.finish();
+}
+
+void Snapshot::readObject(StateReader& in, GameObject& o) {
+  o.setActive(in.raw<bool>());
+  o.setLocalPosition(in.raw<Vec3>());
+  o.setSize(in.raw<Vec2>());
+  o.setClipsChildren(in.raw<bool>());
+  if (in.raw<bool>()) {
+    Image image;
+    image.sprite = in.raw<const Sprite*>();
+    image.color = in.raw<Color>();
+    o.setImage(image);
+  }
+}
+
+void Snapshot::readComponent(StateReader& in, Component& c) {
+  for (const FieldInfo& f : c.componentType().fields) readField(in, c, f);
+  c.loadUnlisted(in);
 }
 
 Snapshot Snapshot::capture(const Engine& engine, const MemoryStore* store) {
@@ -238,25 +298,58 @@ bool Snapshot::restore(Engine& engine, MemoryStore* store) const {
     if (!engine.loadSceneNow(scene_) || layoutOf(engine) != layout_) return false;
   }
   StateReader in(state_, &engine);
-  for (const auto& op : engine.objects_) {
-    GameObject& o = *op;
-    o.setActive(in.raw<bool>());
-    o.setLocalPosition(in.raw<Vec3>());
-    o.setSize(in.raw<Vec2>());
-    o.setClipsChildren(in.raw<bool>());
-    if (in.raw<bool>()) {
-      Image image;
-      image.sprite = in.raw<const Sprite*>();
-      image.color = in.raw<Color>();
-      o.setImage(image);
-    }
+  for (const auto& o : engine.objects_) readObject(in, *o);
+  for (const auto& o : engine.objects_)
+    for (const auto& c : o->components()) readComponent(in, *c);
+  restoreRest(engine, store, in);
+  return true;
+}
+
+bool Snapshot::restoreChanged(Engine& engine, MemoryStore* store, const std::vector<uint8_t>& base,
+                              const StateMarks& baseMarks, const std::vector<uint8_t>& now,
+                              const StateMarks& nowMarks) const {
+  if (engine.sceneName_ != scene_ || layoutOf(engine) != layout_) return false;
+  // The parts open the snapshot's state, so base is this snapshot's when it
+  // is that opening.
+  if (base.size() > state_.size() || std::memcmp(base.data(), state_.data(), base.size()) != 0) return false;
+  const auto& objects = engine.objects_;
+  std::size_t componentCount = 0;
+  for (const auto& o : objects) componentCount += o->components().size();
+  auto fits = [](const StateMarks& m, std::size_t objectCount, std::size_t componentCount) {
+    return m.objects.size() == objectCount + 1 && m.objectWhole.size() == objectCount &&
+           m.components.size() == componentCount + 1 && m.componentWhole.size() == componentCount;
+  };
+  if (!fits(baseMarks, objects.size(), componentCount) || !fits(nowMarks, objects.size(), componentCount) ||
+      baseMarks.components.back() != base.size() || nowMarks.components.back() > now.size())
+    return false;
+  // Whether part n is the same in both: held whole now, and equal bytes.
+  auto same = [&](const std::vector<uint32_t>& baseAt, const std::vector<uint32_t>& nowAt,
+                  const std::vector<uint8_t>& whole, std::size_t n) {
+    const std::size_t length = baseAt[n + 1] - baseAt[n];
+    return whole[n] && nowAt[n + 1] - nowAt[n] == length &&
+           sameBytes(base.data() + baseAt[n], now.data() + nowAt[n], length);
+  };
+  StateReader in(state_, &engine);
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    if (same(baseMarks.objects, nowMarks.objects, nowMarks.objectWhole, i)) continue;
+    in.seek(baseMarks.objects[i]);
+    readObject(in, *objects[i]);
   }
-  for (const auto& o : engine.objects_) {
+  std::size_t n = 0;
+  for (const auto& o : objects)
     for (const auto& c : o->components()) {
-      for (const FieldInfo& f : c->componentType().fields) readField(in, *c, f);
-      c->loadUnlisted(in);
+      if (!same(baseMarks.components, nowMarks.components, nowMarks.componentWhole, n)) {
+        in.seek(baseMarks.components[n]);
+        readComponent(in, *c);
+      }
+      ++n;
     }
-  }
+  in.seek(base.size());
+  restoreRest(engine, store, in);
+  return true;
+}
+
+void Snapshot::restoreRest(Engine& engine, MemoryStore* store, StateReader& in) const {
   engine.pending_.clear();
   const auto calls = in.raw<uint32_t>();
   for (uint32_t i = 0; i < calls; ++i) {
@@ -279,7 +372,6 @@ bool Snapshot::restore(Engine& engine, MemoryStore* store) const {
   engine.nextSequence_ = nextSequence_;
   engine.pendingLoad_ = pendingLoad_;
   if (store && hasStore_) store->assign(store_);
-  return true;
 }
 
 std::vector<uint8_t> Snapshot::toBytes() const {
@@ -330,14 +422,14 @@ std::vector<uint8_t> Snapshot::identity(const Engine& engine, const MemoryStore*
 }
 
 void Snapshot::identity(const Engine& engine, const MemoryStore* store, const IdentityFilter& filter,
-                        std::vector<uint8_t>& bytes) {
+                        std::vector<uint8_t>& bytes, StateMarks* marks) {
   bytes.clear();
   const std::vector<int32_t>& positions = engine.positionOfSlot();
   StateWriter out(bytes, &positions);
   out.text(engine.sceneName());
   out.raw(layoutOf(engine));
   out.text(engine.pendingLoad_);
-  writeState(engine, out, &filter);
+  writeState(engine, out, &filter, marks);
   // Calls still to run, in the order they will run, with their delay from now.
   thread_local std::vector<const Engine::PendingCall*> calls;
   calls.clear();

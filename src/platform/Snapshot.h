@@ -92,6 +92,8 @@ class StateReader {
   }
   ObjectRef ref();
   bool atEnd() const { return at_ == in_.size(); }
+  std::size_t at() const { return at_; }
+  void seek(std::size_t at) { at_ = at; }
 
  private:
   void need(std::size_t n) const {
@@ -119,6 +121,15 @@ struct IdentityFilter {
   }
 };
 
+// Where, in bytes written of an engine's state, each object's part and each
+// component's part (its fields and unlisted state) begin, in scene order,
+// each list closed by where the parts end; and which parts were written
+// whole (an identity's filter may leave things out).
+struct StateMarks {
+  std::vector<uint32_t> objects, components;
+  std::vector<uint8_t> objectWhole, componentWhole;
+};
+
 class Snapshot {
  public:
   // Copies the engine's state (and the store's entries when store is given).
@@ -144,12 +155,33 @@ class Snapshot {
   // is a map), and what the filter leaves out.
   static std::vector<uint8_t> identity(const Engine& engine, const MemoryStore* store,
                                        const IdentityFilter& filter);
-  // The same into `bytes` (its old content dropped, its storage reused).
+  // The same into `bytes` (its old content dropped, its storage reused),
+  // with the marks of its parts when asked for.
   static void identity(const Engine& engine, const MemoryStore* store, const IdentityFilter& filter,
-                       std::vector<uint8_t>& bytes);
+                       std::vector<uint8_t>& bytes, StateMarks* marks = nullptr);
+
+  // Putting one snapshot back again and again, cheaply. captureParts writes
+  // the objects' and components' parts of the engine's state as a snapshot
+  // holds them. restoreChanged is restore() for an engine on which this
+  // snapshot was restored, its parts then captured as `base`, and which has
+  // changed since only where `now` (the parts or an identity, written after
+  // the last change) differs from base: it sets only the parts that differ or
+  // that `now` does not hold whole, then the calls, taps, clock and store.
+  // False, with nothing done, when base is not this snapshot's or the engine
+  // not on its layout.
+  static void captureParts(const Engine& engine, std::vector<uint8_t>& bytes, StateMarks& marks);
+  bool restoreChanged(Engine& engine, MemoryStore* store, const std::vector<uint8_t>& base,
+                      const StateMarks& baseMarks, const std::vector<uint8_t>& now,
+                      const StateMarks& nowMarks) const;
 
  private:
-  static void writeState(const Engine& engine, StateWriter& out, const IdentityFilter* filter);
+  static void writeState(const Engine& engine, StateWriter& out, const IdentityFilter* filter,
+                         StateMarks* marks = nullptr);
+  // Reads one object's or one component's part.
+  static void readObject(StateReader& in, GameObject& o);
+  static void readComponent(StateReader& in, Component& c);
+  // The calls, taps, clock and store, read from where the parts end.
+  void restoreRest(Engine& engine, MemoryStore* store, StateReader& in) const;
 
   std::string scene_;
   uint64_t layout_ = 0;
