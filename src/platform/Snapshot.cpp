@@ -1,6 +1,7 @@
 #include "platform/Snapshot.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -185,6 +186,8 @@ void Snapshot::writeState(const Engine& engine, StateWriter& out, const Identity
                           StateMarks* marks) {
   const auto& objects = engine.objects();
   if (marks) {
+    static std::atomic<uint64_t> writtenMarks{0};
+    marks->written = ++writtenMarks;
     marks->objects.clear();
     marks->components.clear();
     marks->objectWhole.clear();
@@ -311,7 +314,10 @@ bool Snapshot::restoreChanged(Engine& engine, MemoryStore* store, const std::vec
   if (engine.sceneName_ != scene_ || layoutOf(engine) != layout_) return false;
   // The parts open the snapshot's state, so base is this snapshot's when it
   // is that opening.
-  if (base.size() > state_.size() || std::memcmp(base.data(), state_.data(), base.size()) != 0) return false;
+  if (baseMarks.written != baseFound_) {
+    if (base.size() > state_.size() || std::memcmp(base.data(), state_.data(), base.size()) != 0) return false;
+    baseFound_ = baseMarks.written;
+  }
   const auto& objects = engine.objects_;
   std::size_t componentCount = 0;
   for (const auto& o : objects) componentCount += o->components().size();

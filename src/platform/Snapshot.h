@@ -128,6 +128,8 @@ struct IdentityFilter {
 struct StateMarks {
   std::vector<uint32_t> objects, components;
   std::vector<uint8_t> objectWhole, componentWhole;
+  // Fresh (unique in the process) each time marks are written.
+  uint64_t written = 0;
 };
 
 class Snapshot {
@@ -146,7 +148,11 @@ class Snapshot {
   const std::string& sceneName() const { return scene_; }
   int64_t frame() const { return frame_; }
   std::size_t bytes() const { return state_.size() + sizeof(*this); }
-  friend bool operator==(const Snapshot&, const Snapshot&) = default;
+  friend bool operator==(const Snapshot& a, const Snapshot& b) {
+    return a.scene_ == b.scene_ && a.layout_ == b.layout_ && a.frame_ == b.frame_ &&
+           a.nextSequence_ == b.nextSequence_ && a.pendingLoad_ == b.pendingLoad_ && a.state_ == b.state_ &&
+           a.hasStore_ == b.hasStore_ && a.store_ == b.store_;
+  }
 
   // A canonical byte string of the state that decides how the game goes on
   // from now, for telling states apart: a snapshot's content without the clock
@@ -168,7 +174,8 @@ class Snapshot {
   // the last change) differs from base: it sets only the parts that differ or
   // that `now` does not hold whole, then the calls, taps, clock and store.
   // False, with nothing done, when base is not this snapshot's or the engine
-  // not on its layout.
+  // not on its layout. base and its marks are taken as captureParts left
+  // them: a base once found this snapshot's is not compared again.
   static void captureParts(const Engine& engine, std::vector<uint8_t>& bytes, StateMarks& marks);
   bool restoreChanged(Engine& engine, MemoryStore* store, const std::vector<uint8_t>& base,
                       const StateMarks& baseMarks, const std::vector<uint8_t>& now,
@@ -191,6 +198,9 @@ class Snapshot {
   std::vector<uint8_t> state_;
   bool hasStore_ = false;
   std::vector<std::pair<std::string, int32_t>> store_;
+  // The marks' `written` of the last base restoreChanged found to be this
+  // snapshot's, so that the same base is compared only once.
+  mutable uint64_t baseFound_ = 0;
 };
 
 // A hash of the engine's object layout: names, component types, kept flags.
