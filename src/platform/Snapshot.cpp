@@ -131,6 +131,36 @@ bool sameBytes(const uint8_t* a, const uint8_t* b, std::size_t n) {
   return true;
 }
 
+// Calls change(n) for each part n that `now` does not hold whole or holds
+// with other bytes than base. Parts are compared a group at a time (most
+// groups are the same), and one by one only in a group that differs.
+template <class Change>
+void forEachChanged(const std::vector<uint32_t>& baseAt, const std::vector<uint32_t>& nowAt,
+                    const std::vector<uint8_t>& whole, const uint8_t* base, const uint8_t* now, Change change) {
+  constexpr std::size_t kGroup = 16;
+  const std::size_t count = whole.size();
+  auto comparable = [&](std::size_t n) {
+    return whole[n] && nowAt[n + 1] - nowAt[n] == baseAt[n + 1] - baseAt[n];
+  };
+  auto sameSpan = [&](std::size_t from, std::size_t to) {
+    return std::memcmp(base + baseAt[from], now + nowAt[from], baseAt[to] - baseAt[from]) == 0;
+  };
+  for (std::size_t n = 0; n < count;) {
+    std::size_t end = n;
+    while (end < count && end - n < kGroup && comparable(end)) ++end;
+    if (end == n) {
+      change(n++);
+      continue;
+    }
+    if (!sameSpan(n, end))
+      for (std::size_t k = n; k < end; ++k)
+        if (!sameBytes(base + baseAt[k], now + nowAt[k], baseAt[k + 1] - baseAt[k])) change(k);
+    n = end;
+  }
+}
+
+thread_local std::vector<Component*> componentScratch;
+
 }  // namespace
 
 StateWriter::StateWriter(std::vector<uint8_t>& out, const std::vector<int32_t>* positionOfSlot)
@@ -218,8 +248,9 @@ void Snapshot::writeState(const Engine& engine, StateWriter& out, const Identity
   // sorted keys finds the skipped ones.
   const uint64_t* skip = filter ? filter->skipFields.data() : nullptr;
   const uint64_t* skipEnd = filter ? skip + filter->skipFields.size() : nullptr;
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    const auto& comps = objects[i]->components();
+  for (const GameObject* o : engine.withComponents_) {
+    const std::size_t i = static_cast<std::size_t>(engine.positionOfSlot()[o->ref().index()]);
+    const auto& comps = o->components();
     for (std::size_t k = 0; k < comps.size(); ++k) {
       if (marks) marks->components.push_back(static_cast<uint32_t>(out.size()));
       bool whole = true;
@@ -319,8 +350,12 @@ bool Snapshot::restoreChanged(Engine& engine, MemoryStore* store, const std::vec
     baseFound_ = baseMarks.written;
   }
   const auto& objects = engine.objects_;
-  std::size_t componentCount = 0;
-  for (const auto& o : objects) componentCount += o->components().size();
+  // Components in scene order, without a visit to every object.
+  std::vector<Component*>& components = componentScratch;
+  components.clear();
+  for (const GameObject* o : engine.withComponents_)
+    for (const auto& c : o->components()) components.push_back(c.get());
+  const std::size_t componentCount = components.size();
   auto fits = [](const StateMarks& m, std::size_t objectCount, std::size_t componentCount) {
     return m.objects.size() == objectCount + 1 && m.objectWhole.size() == objectCount &&
            m.components.size() == componentCount + 1 && m.componentWhole.size() == componentCount;
@@ -328,28 +363,17 @@ bool Snapshot::restoreChanged(Engine& engine, MemoryStore* store, const std::vec
   if (!fits(baseMarks, objects.size(), componentCount) || !fits(nowMarks, objects.size(), componentCount) ||
       baseMarks.components.back() != base.size() || nowMarks.components.back() > now.size())
     return false;
-  // Whether part n is the same in both: held whole now, and equal bytes.
-  auto same = [&](const std::vector<uint32_t>& baseAt, const std::vector<uint32_t>& nowAt,
-                  const std::vector<uint8_t>& whole, std::size_t n) {
-    const std::size_t length = baseAt[n + 1] - baseAt[n];
-    return whole[n] && nowAt[n + 1] - nowAt[n] == length &&
-           sameBytes(base.data() + baseAt[n], now.data() + nowAt[n], length);
-  };
   StateReader in(state_, &engine);
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    if (same(baseMarks.objects, nowMarks.objects, nowMarks.objectWhole, i)) continue;
-    in.seek(baseMarks.objects[i]);
-    readObject(in, *objects[i]);
-  }
-  std::size_t n = 0;
-  for (const auto& o : objects)
-    for (const auto& c : o->components()) {
-      if (!same(baseMarks.components, nowMarks.components, nowMarks.componentWhole, n)) {
-        in.seek(baseMarks.components[n]);
-        readComponent(in, *c);
-      }
-      ++n;
-    }
+  forEachChanged(baseMarks.objects, nowMarks.objects, nowMarks.objectWhole, base.data(), now.data(),
+                 [&](std::size_t i) {
+                   in.seek(baseMarks.objects[i]);
+                   readObject(in, *objects[i]);
+                 });
+  forEachChanged(baseMarks.components, nowMarks.components, nowMarks.componentWhole, base.data(), now.data(),
+                 [&](std::size_t n) {
+                   in.seek(baseMarks.components[n]);
+                   readComponent(in, *components[n]);
+                 });
   in.seek(base.size());
   restoreRest(engine, store, in);
   return true;
