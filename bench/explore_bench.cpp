@@ -55,7 +55,8 @@ void move(MidGame& m, std::size_t i, std::vector<uint8_t>& identity, fe::StateMa
 
 void BM_ExploredMove_FullRestore(benchmark::State& state) {
   MidGame m;
-  if (!m.ok || m.buttons.empty()) return state.SkipWithError("the first half of the playthrough does not play");
+  if (!m.ok || m.buttons.empty())
+    return state.SkipWithError("the first half of the playthrough does not play");
   const fe::Snapshot parent = fe::Snapshot::capture(m.game.engine(), &m.store());
   std::vector<uint8_t> identity;
   std::size_t i = 0;
@@ -70,7 +71,8 @@ BENCHMARK(BM_ExploredMove_FullRestore)->Repetitions(5);
 
 void BM_ExploredMove_ChangedOnly(benchmark::State& state) {
   MidGame m;
-  if (!m.ok || m.buttons.empty()) return state.SkipWithError("the first half of the playthrough does not play");
+  if (!m.ok || m.buttons.empty())
+    return state.SkipWithError("the first half of the playthrough does not play");
   const fe::Snapshot parent = fe::Snapshot::capture(m.game.engine(), &m.store());
   std::vector<uint8_t> base, identity;
   fe::StateMarks baseMarks, marks;

@@ -87,9 +87,14 @@ TEST(Delta, RandomEditsDecodeExactly) {
     for (int edits = static_cast<int>(rng() % 12); edits-- > 0;) {
       const std::size_t at = rng() % (b.size() + 1), count = rng() % 40;
       switch (rng() % 3) {
-        case 0: b = changed(b, at, count); break;
-        case 1: b = inserted(b, at, count); break;
-        default: b = erased(b, std::min(at, b.size()), std::min(count, b.size() - std::min(at, b.size())));
+        case 0:
+          b = changed(b, at, count);
+          break;
+        case 1:
+          b = inserted(b, at, count);
+          break;
+        default:
+          b = erased(b, std::min(at, b.size()), std::min(count, b.size() - std::min(at, b.size())));
       }
     }
     EXPECT_EQ(decodeDelta(ref, encodeDelta(ref, b), b.size()), b) << "round " << round;

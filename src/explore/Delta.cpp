@@ -53,7 +53,8 @@ uint64_t load(const uint8_t* p) {
 std::size_t sameRun(const uint8_t* a, const uint8_t* b, std::size_t n) {
   std::size_t k = 0;
   for (; k + 8 <= n; k += 8)
-    if (const uint64_t x = load(a + k) ^ load(b + k)) return k + static_cast<std::size_t>(__builtin_ctzll(x)) / 8;
+    if (const uint64_t x = load(a + k) ^ load(b + k))
+      return k + static_cast<std::size_t>(__builtin_ctzll(x)) / 8;
   while (k < n && a[k] == b[k]) ++k;
   return k;
 }

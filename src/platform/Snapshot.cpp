@@ -112,7 +112,8 @@ const std::vector<uint32_t>& keyOrder(const MemoryStore& store) {
   if (!sorted) {
     order.resize(entries.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return entries[a].key < entries[b].key; });
+    std::sort(order.begin(), order.end(),
+              [&](uint32_t a, uint32_t b) { return entries[a].key < entries[b].key; });
   }
   return order;
 }
@@ -136,7 +137,8 @@ bool sameBytes(const uint8_t* a, const uint8_t* b, std::size_t n) {
 // groups are the same), and one by one only in a group that differs.
 template <class Change>
 void forEachChanged(const std::vector<uint32_t>& baseAt, const std::vector<uint32_t>& nowAt,
-                    const std::vector<uint8_t>& whole, const uint8_t* base, const uint8_t* now, Change change) {
+                    const std::vector<uint8_t>& whole, const uint8_t* base, const uint8_t* now,
+                    Change change) {
   constexpr std::size_t kGroup = 16;
   const std::size_t count = whole.size();
   auto comparable = [&](std::size_t n) {
@@ -177,7 +179,8 @@ void StateWriter::grow(std::size_t size) { buffer_->resize(std::max(2 * buffer_-
 void StateWriter::ref(const ObjectRef& r) {
   int32_t position = -1;
   // A handle that resolves names its object's slot.
-  if (r.get() && positionOfSlot_ && r.index() < positionOfSlot_->size()) position = (*positionOfSlot_)[r.index()];
+  if (r.get() && positionOfSlot_ && r.index() < positionOfSlot_->size())
+    position = (*positionOfSlot_)[r.index()];
   raw(position);
 }
 
@@ -346,7 +349,8 @@ bool Snapshot::restoreChanged(Engine& engine, MemoryStore* store, const std::vec
   // The parts open the snapshot's state, so base is this snapshot's when it
   // is that opening.
   if (baseMarks.written != baseFound_) {
-    if (base.size() > state_.size() || std::memcmp(base.data(), state_.data(), base.size()) != 0) return false;
+    if (base.size() > state_.size() || std::memcmp(base.data(), state_.data(), base.size()) != 0)
+      return false;
     baseFound_ = baseMarks.written;
   }
   const auto& objects = engine.objects_;
