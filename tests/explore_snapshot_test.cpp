@@ -210,5 +210,84 @@ TEST(Snapshot, IdentityLeavesOutTheFieldsAndPicturesItIsTold) {
   EXPECT_NE(Snapshot::identity(e, nullptr, filter), before) << "whether the dial is shown stays in";
 }
 
+// Putting back only the parts a tap changed (what the explorer does between
+// the taps of one state) must leave the engine as a full restore does, also
+// after direct writes to objects and fields and when the identity the change
+// was seen through left parts out; and the game must go on alike.
+TEST(Snapshot, RestoringOnlyWhatChangedGivesTheFullRestore) {
+  for (unsigned seed : {4u, 5u, 6u}) {
+    std::mt19937 rng(seed);
+    HeadlessGame game(std::make_unique<MemoryStore>(), testScenes());
+    HeadlessGame twin(std::make_unique<MemoryStore>(), testScenes());
+    auto& store = static_cast<MemoryStore&>(game.store());
+    auto& twinStore = static_cast<MemoryStore&>(twin.store());
+    Engine& e = game.engine();
+    e.loadSceneNow("TitleScene");
+    const std::vector<Step> steps = randomSteps(seed, 300);
+    std::size_t next = 0;
+    for (std::size_t at : {5u, 80u, 200u}) {
+      while (next < at) play(game, steps[next++]);
+      const Snapshot snap = Snapshot::capture(e, &store);
+      std::vector<uint8_t> base, now;
+      StateMarks baseMarks, nowMarks;
+      Snapshot::captureParts(e, base, baseMarks);
+      for (int round = 0; round < 12; ++round) {
+        play(game, steps[(next + static_cast<std::size_t>(round)) % steps.size()]);
+        if (e.sceneName() != snap.sceneName()) break;
+        // Writes from outside the game's own code.
+        const auto& objects = e.objects();
+        std::vector<Component*> components;
+        for (const auto& o : objects)
+          for (const auto& c : o->components()) components.push_back(c.get());
+        for (int k = 0; k < 3; ++k) {
+          GameObject& o = *objects[rng() % objects.size()];
+          o.setActive(!o.activeSelf());
+          Component& c = *components[rng() % components.size()];
+          for (const FieldInfo& f : c.componentType().fields)
+            if (f.kind == FieldKind::Int) *static_cast<int32_t*>(f.address(c)) += 1;
+        }
+        // Seen through an identity that leaves things out, or whole.
+        if (round % 2 == 0) {
+          IdentityFilter filter;
+          filter.skipObject.assign(objects.size(), false);
+          filter.skipImage.assign(objects.size(), false);
+          for (int k = 0; k < 20; ++k) {
+            filter.skipObject[rng() % objects.size()] = true;
+            filter.skipImage[rng() % objects.size()] = true;
+          }
+          for (std::size_t i = 0; i < objects.size(); ++i)
+            for (std::size_t c = 0; c < objects[i]->components().size(); ++c)
+              if (rng() % 4 == 0) filter.skipFields.push_back(IdentityFilter::fieldKey(i, c, 0));
+          Snapshot::identity(e, &store, filter, now, &nowMarks);
+        } else {
+          Snapshot::captureParts(e, now, nowMarks);
+        }
+        ASSERT_TRUE(snap.restoreChanged(e, &store, base, baseMarks, now, nowMarks)) << "seed " << seed;
+        ASSERT_EQ(Snapshot::capture(e, &store), snap) << "seed " << seed << " step " << at << " round " << round;
+        ASSERT_TRUE(snap.restore(twin.engine(), &twinStore));
+        for (int f = 0; f < 10; ++f) {
+          e.runFrame();
+          twin.engine().runFrame();
+          ASSERT_EQ(dump(game), dump(twin)) << "seed " << seed << " step " << at << " frame " << f;
+        }
+        ASSERT_TRUE(snap.restore(e, &store));
+      }
+      // Parts of another moment are not this snapshot's: nothing is done.
+      play(game, steps[next]);
+      const Snapshot other = Snapshot::capture(e, &store);
+      if (e.sceneName() == snap.sceneName() && !(other == snap)) {
+        std::vector<uint8_t> otherParts;
+        StateMarks otherMarks;
+        Snapshot::captureParts(e, otherParts, otherMarks);
+        if (otherParts != base) {
+          EXPECT_FALSE(snap.restoreChanged(e, &store, otherParts, otherMarks, otherParts, otherMarks));
+          EXPECT_EQ(Snapshot::capture(e, &store), other);
+        }
+      }
+      ASSERT_TRUE(snap.restore(e, &store));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace fe::test

@@ -12,8 +12,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include <zlib.h>
-
+#include "explore/Delta.h"
 #include "explore/GameRules.h"
 #include "game/ItemManager.h"
 #include "headless/Console.h"
@@ -50,21 +49,58 @@ uint64_t fmix(uint64_t k) {
 }
 
 // Two independent 64-bit hashes of the bytes; a merge of two different
-// states would need both to collide.
+// states would need both to collide. Each hash keeps four lanes over 32-byte
+// stripes, so that the multiplications of a stripe do not wait on one
+// another: a lane adds the product of its keyed word's halves, its neighbour
+// the word itself (so no word is lost to a zero product), and every 512
+// bytes the lanes are scrambled.
 Hash128 hashBytes(const uint8_t* p, std::size_t n) {
-  uint64_t a = 0x9E3779B97F4A7C15ull ^ n, b = 0xC2B2AE3D27D4EB4Full + n;
+  constexpr uint64_t kA0 = 0xbe4ba423396cfeb8ull, kA1 = 0x1cad21f72c81017cull, kA2 = 0xdb979083e96dd4deull,
+                     kA3 = 0x1f67b3b7a4a44072ull;
+  constexpr uint64_t kB0 = 0x78e5c0cc4ee679cbull, kB1 = 0x2172ffcc7dd05a82ull, kB2 = 0x8e2443f7744608b8ull,
+                     kB3 = 0x4c263a81e69035e0ull;
+  uint64_t a0 = 0x9E3779B97F4A7C15ull, a1 = 0xC2B2AE3D27D4EB4Full, a2 = 0x165667B19E3779F9ull,
+           a3 = 0x85EBCA77C2B2AE63ull;
+  uint64_t b0 = 0x27D4EB2F165667C5ull, b1 = 0x9E3779B185EBCA87ull, b2 = 0xC2B2AE3D27D4EB4Full,
+           b3 = 0x61C8864E7A143579ull;
+  auto product = [](uint64_t x) { return (x & 0xffffffffu) * (x >> 32); };
+  auto stripe = [&](const uint8_t* s) {
+    uint64_t w0, w1, w2, w3;
+    std::memcpy(&w0, s, 8);
+    std::memcpy(&w1, s + 8, 8);
+    std::memcpy(&w2, s + 16, 8);
+    std::memcpy(&w3, s + 24, 8);
+    a0 += product(w0 ^ kA0) + w1;
+    a1 += product(w1 ^ kA1) + w0;
+    a2 += product(w2 ^ kA2) + w3;
+    a3 += product(w3 ^ kA3) + w2;
+    b0 += product(w0 ^ kB0) + rotl(w1, 29);
+    b1 += product(w1 ^ kB1) + rotl(w0, 29);
+    b2 += product(w2 ^ kB2) + rotl(w3, 29);
+    b3 += product(w3 ^ kB3) + rotl(w2, 29);
+  };
+  auto scramble = [](uint64_t& x, uint64_t key, uint64_t prime) { x = (x ^ (x >> 47) ^ key) * prime; };
   std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, p + i, 8);
-    a = rotl(a ^ (w * 0x87c37b91114253d5ull), 31) * 0x4cf5ad432745937full;
-    b = rotl(b + (w * 0x52dce729ull), 27) * 0x9fb21c651e98df25ull + 0x38495ab5;
+  for (int stripes = 1; i + 32 <= n; i += 32, ++stripes) {
+    stripe(p + i);
+    if (stripes % 16 == 0) {
+      scramble(a0, kB0, 0x9E3779B1u);
+      scramble(a1, kB1, 0x9E3779B1u);
+      scramble(a2, kB2, 0x9E3779B1u);
+      scramble(a3, kB3, 0x9E3779B1u);
+      scramble(b0, kA0, 0x85EBCA77u);
+      scramble(b1, kA1, 0x85EBCA77u);
+      scramble(b2, kA2, 0x85EBCA77u);
+      scramble(b3, kA3, 0x85EBCA77u);
+    }
   }
-  uint64_t tail = 0;
-  if (n > i) std::memcpy(&tail, p + i, n - i);
-  a = fmix(a ^ tail);
-  b = fmix(b ^ rotl(tail, 17) ^ a);
-  return {a, b};
+  uint8_t last[32] = {};
+  if (n > i) std::memcpy(last, p + i, n - i);
+  stripe(last);
+  uint64_t ha = fmix(n ^ 0x94D049BB133111EBull), hb = fmix(n + 0xBF58476D1CE4E5B9ull);
+  for (uint64_t x : {a0, a1, a2, a3}) ha = fmix(ha ^ x);
+  for (uint64_t x : {b0, b1, b2, b3}) hb = fmix(hb + x);
+  return {ha, hb};
 }
 
 using Entries = std::vector<std::pair<std::string, int32_t>>;
@@ -122,32 +158,42 @@ struct Edge {
   bool clean;  // not through a use with a slot showing another item
 };
 
-// A state waiting to be expanded: its snapshot, deflated (most of a
-// snapshot is the same from state to state).
+// A state waiting to be expanded: its snapshot as a delta from a recent
+// snapshot of the same scene (most of a snapshot is the same from state to
+// state).
 struct Pending {
   uint32_t id;
+  std::shared_ptr<const std::vector<uint8_t>> reference;
   std::vector<uint8_t> packed;
-  uLongf size = 0;
+  std::size_t size = 0;
 };
+
+// The reference for a scene's snapshots packed on this thread: every so many
+// packs the next snapshot becomes it, so that it stays close to the states of
+// the level at hand. Any reference decodes exactly; a close one packs short
+// and quickly.
+std::shared_ptr<const std::vector<uint8_t>> referenceFor(const std::string& scene,
+                                                         const std::vector<uint8_t>& bytes) {
+  constexpr int kRenewal = 1024;
+  struct Reference {
+    std::shared_ptr<const std::vector<uint8_t>> bytes;
+    int uses = 0;
+  };
+  thread_local std::map<std::string, Reference, std::less<>> references;
+  Reference& r = references[scene];
+  if (!r.bytes || ++r.uses >= kRenewal) r = {std::make_shared<const std::vector<uint8_t>>(bytes), 0};
+  return r.bytes;
+}
 
 Pending pack(uint32_t id, const Snapshot& s) {
   const std::vector<uint8_t> bytes = s.toBytes();
-  Pending p{id, std::vector<uint8_t>(compressBound(bytes.size())), static_cast<uLongf>(bytes.size())};
-  uLongf packedSize = p.packed.size();
-  if (compress2(p.packed.data(), &packedSize, bytes.data(), bytes.size(), 1) != Z_OK)
-    throw std::runtime_error("cannot compress a snapshot");
-  p.packed.resize(packedSize);
+  Pending p{id, referenceFor(s.sceneName(), bytes), {}, bytes.size()};
+  p.packed = encodeDelta(*p.reference, bytes);
   p.packed.shrink_to_fit();
   return p;
 }
 
-Snapshot unpack(const Pending& p) {
-  std::vector<uint8_t> bytes(p.size);
-  uLongf size = p.size;
-  if (uncompress(bytes.data(), &size, p.packed.data(), p.packed.size()) != Z_OK || size != p.size)
-    throw std::runtime_error("cannot uncompress a snapshot");
-  return Snapshot::fromBytes(bytes);
-}
+Snapshot unpack(const Pending& p) { return Snapshot::fromBytes(decodeDelta(*p.reference, p.packed, p.size)); }
 
 bool settled(const Engine& e) {
   if (e.loadPending()) return false;
@@ -644,6 +690,8 @@ uint32_t Explorer::intern(const Hash128& h, const Node& node, Worker& w) {
     auto it = shard.ids.find(h);
     if (it != shard.ids.end()) return it->second;
   }
+  // Past the limit no new state is added: packing it would be wasted.
+  if (options_.maxStates && limitHit_) return kUnknown;
   // New so far: the snapshot is packed outside the locks, and dropped if
   // another thread added the same state meanwhile.
   Pending packed = pack(0, Snapshot::capture(w.engine(), &w.store()));

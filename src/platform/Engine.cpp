@@ -109,6 +109,7 @@ void Engine::destroyObject(std::size_t index) {
   if (doomed->watched()) ++watchedWrites_;
   objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(index));
   std::erase(withComponents_, doomed.get());
+  std::erase(withButtons_, doomed.get());
   registry_.remove(doomed->self_.index());
 }
 
@@ -168,8 +169,19 @@ void Engine::applySceneLoad(const SceneData& data) {
     objects_[first + i]->button_ = std::move(button);
   }
   withComponents_.clear();
-  for (const auto& o : objects_)
+  withButtons_.clear();
+  for (const auto& o : objects_) {
     if (!o->components_.empty()) withComponents_.push_back(o.get());
+    if (o->button_) withButtons_.push_back(o.get());
+  }
+  positionOfSlot_.assign(positionOfSlot_.size(), -1);
+  refOfPosition_.clear();
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    refOfPosition_.push_back(objects_[i]->self_);
+    const uint32_t slot = objects_[i]->self_.index();
+    if (slot >= positionOfSlot_.size()) positionOfSlot_.resize(slot + 1, -1);
+    positionOfSlot_[slot] = static_cast<int32_t>(i);
+  }
   // Awake at creation, then Start once every component of the scene exists.
   const std::size_t last = objects_.size();
   for (std::size_t i = first; i < last; ++i)
@@ -221,13 +233,13 @@ void Engine::runFrame() {
 
 GameObject* Engine::hitTest(float screenX, float screenY) const {
   const Vec2 p = screenToWorld(screenX, screenY);
-  for (std::size_t i = objects_.size(); i-- > 0;) {
-    const GameObject& o = *objects_[i];
-    if (!o.button() || !o.activeInHierarchy()) continue;
+  for (std::size_t i = withButtons_.size(); i-- > 0;) {
+    GameObject& o = *withButtons_[i];
+    if (!o.activeInHierarchy()) continue;
     if (!worldRect(o).contains(p) || !insideClips(o, p)) continue;
     bool accepts = true;
     for (const auto& c : o.components()) accepts = accepts && c->acceptsTouch();
-    if (accepts) return objects_[i].get();
+    if (accepts) return &o;
   }
   return nullptr;
 }

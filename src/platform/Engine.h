@@ -75,6 +75,11 @@ class Engine {
   // engine of this process has: together they name an object layout.
   uint64_t sceneLoads() const { return sceneLoads_; }
   uint64_t serial() const { return serial_; }
+  // Each object's position in objects() by its handle's slot (ObjectRef::
+  // index()), -1 for a free slot. Positions change only with a scene load.
+  const std::vector<int32_t>& positionOfSlot() const { return positionOfSlot_; }
+  // The handle of each object in objects(), by position.
+  const std::vector<ObjectRef>& refOfPosition() const { return refOfPosition_; }
   // A scene change asked for and not yet applied.
   bool loadPending() const { return !pendingLoad_.empty(); }
 
@@ -129,6 +134,9 @@ class Engine {
   ObjectRegistry registry_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> withComponents_;  // objects_ that have components, in scene order
+  std::vector<int32_t> positionOfSlot_;
+  std::vector<ObjectRef> refOfPosition_;
+  std::vector<GameObject*> withButtons_;  // objects_ that have a button, in scene order
   std::vector<PendingCall> pending_;
   std::vector<PendingCall> dueScratch_;
   std::vector<Vec2> queuedTaps_;

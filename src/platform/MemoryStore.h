@@ -28,6 +28,29 @@ class MemoryStore : public KeyValueStore {
     table_.clear();
     if (hadEntries) revision_ = freshRevision();
   }
+  // Holds exactly these entries afterwards, in this order when the keys
+  // change (a snapshot's store put back). Usually the keys are those held
+  // already, in the same order: then only values are compared and set.
+  template <class Entries>
+  void assign(const Entries& entries) {
+    bool sameKeys = table_.size() == entries.size();
+    for (std::size_t i = 0; sameKeys && i < entries.size(); ++i)
+      sameKeys = table_[static_cast<uint32_t>(i)].key == entries[i].first;
+    if (!sameKeys) {
+      deleteAll();
+      for (const auto& [key, value] : entries) setInt(key, value);
+      return;
+    }
+    bool changed = false;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      int32_t& held = table_[static_cast<uint32_t>(i)].value;
+      if (held != entries[i].second) {
+        held = entries[i].second;
+        changed = true;
+      }
+    }
+    if (changed) revision_ = freshRevision();
+  }
   bool contains(std::string_view key) const override { return table_.find(key) != KeyTable::kNone; }
   std::size_t count() const override { return table_.size(); }
   uint64_t revision() const override { return revision_; }

@@ -94,7 +94,7 @@ struct Button {
   std::vector<Binding> bindings;
 };
 
-class GameObject {
+class alignas(64) GameObject {
  public:
   GameObject(std::string name, Engine& engine) : name_(std::move(name)), engine_(&engine) {}
   ~GameObject();
@@ -154,9 +154,9 @@ class GameObject {
   // Whether Engine::watch was called for this object.
   bool watched() const { return watchedWrites_ != nullptr; }
 
+  // Set when the scene is built; the engine hit-tests only objects that have one.
   Button* button() { return button_ ? &*button_ : nullptr; }
   const Button* button() const { return button_ ? &*button_ : nullptr; }
-  void setButton(Button button) { button_ = std::move(button); }
 
   bool keptAcrossLoads() const { return keep_; }
 
@@ -173,17 +173,19 @@ class GameObject {
   void noteWrite() {
     if (watchedWrites_) ++*watchedWrites_;
   }
-  std::string name_;
-  Engine* engine_;
-  ObjectRef self_;
-  ObjectRef parent_;
+  // What frames, hit tests and snapshots read of every object comes first,
+  // in one cache line (the class is aligned to one).
   bool active_ = true;
   bool clipsChildren_ = false;
   bool keep_ = false;
-  uint64_t* watchedWrites_ = nullptr;  // the engine's count, once watched
   Vec3 position_;
   Vec2 size_;
   std::optional<Image> image_;
+  ObjectRef parent_;
+  uint64_t* watchedWrites_ = nullptr;  // the engine's count, once watched
+  std::string name_;
+  Engine* engine_;
+  ObjectRef self_;
   std::optional<Button> button_;
   std::vector<std::unique_ptr<Component>> components_;
 };

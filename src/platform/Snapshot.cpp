@@ -1,6 +1,7 @@
 #include "platform/Snapshot.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -11,16 +12,13 @@
 namespace fe {
 namespace {
 
-std::vector<int32_t> positionsOfSlots(const Engine& engine) {
-  std::vector<int32_t> out;
-  const auto& objects = engine.objects();
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    const uint32_t slot = objects[i]->ref().index();
-    if (slot >= out.size()) out.resize(slot + 1, -1);
-    out[slot] = static_cast<int32_t>(i);
-  }
-  return out;
-}
+// The buffers StateWriters gather their bytes in, one per writer alive at
+// once on the thread (a writer may live while another writes).
+struct WriterBuffers {
+  std::vector<std::unique_ptr<std::vector<uint8_t>>> buffers;
+  std::size_t inUse = 0;
+};
+thread_local WriterBuffers writerBuffers;
 
 // Plain values only (numbers, pointers, small structs of them).
 template <class T>
@@ -101,27 +99,99 @@ CallTarget targetOf(const Engine::PendingCall& call, const std::vector<int32_t>&
   return t;
 }
 
+// The positions of the store's entries in key order. The order found last is
+// kept and checked: mostly the keys are those of the state before.
+const std::vector<uint32_t>& keyOrder(const MemoryStore& store) {
+  thread_local std::vector<uint32_t> order;
+  const auto& entries = store.entries();
+  bool sorted = order.size() == entries.size();
+  // order is a permutation of the positions (it was one for this count), so
+  // strictly rising keys make it the key order.
+  for (std::size_t i = 1; sorted && i < order.size(); ++i)
+    sorted = entries[order[i - 1]].key < entries[order[i]].key;
+  if (!sorted) {
+    order.resize(entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+    std::sort(order.begin(), order.end(),
+              [&](uint32_t a, uint32_t b) { return entries[a].key < entries[b].key; });
+  }
+  return order;
+}
+
+// memcmp for the short parts of objects and components, without a call.
+bool sameBytes(const uint8_t* a, const uint8_t* b, std::size_t n) {
+  std::size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + k, 8);
+    std::memcpy(&y, b + k, 8);
+    if (x != y) return false;
+  }
+  for (; k < n; ++k)
+    if (a[k] != b[k]) return false;
+  return true;
+}
+
+// Calls change(n) for each part n that `now` does not hold whole or holds
+// with other bytes than base. Parts are compared a group at a time (most
+// groups are the same), and one by one only in a group that differs.
+template <class Change>
+void forEachChanged(const std::vector<uint32_t>& baseAt, const std::vector<uint32_t>& nowAt,
+                    const std::vector<uint8_t>& whole, const uint8_t* base, const uint8_t* now,
+                    Change change) {
+  constexpr std::size_t kGroup = 16;
+  const std::size_t count = whole.size();
+  auto comparable = [&](std::size_t n) {
+    return whole[n] && nowAt[n + 1] - nowAt[n] == baseAt[n + 1] - baseAt[n];
+  };
+  auto sameSpan = [&](std::size_t from, std::size_t to) {
+    return std::memcmp(base + baseAt[from], now + nowAt[from], baseAt[to] - baseAt[from]) == 0;
+  };
+  for (std::size_t n = 0; n < count;) {
+    std::size_t end = n;
+    while (end < count && end - n < kGroup && comparable(end)) ++end;
+    if (end == n) {
+      change(n++);
+      continue;
+    }
+    if (!sameSpan(n, end))
+      for (std::size_t k = n; k < end; ++k)
+        if (!sameBytes(base + baseAt[k], now + nowAt[k], baseAt[k + 1] - baseAt[k])) change(k);
+    n = end;
+  }
+}
+
+thread_local std::vector<Component*> componentScratch;
+
 }  // namespace
+
+StateWriter::StateWriter(std::vector<uint8_t>& out, const std::vector<int32_t>* positionOfSlot)
+    : out_(out), positionOfSlot_(positionOfSlot) {
+  WriterBuffers& pool = writerBuffers;
+  if (pool.inUse == pool.buffers.size()) pool.buffers.push_back(std::make_unique<std::vector<uint8_t>>());
+  buffer_ = pool.buffers[pool.inUse++].get();
+}
+
+StateWriter::~StateWriter() { --writerBuffers.inUse; }
+
+void StateWriter::grow(std::size_t size) { buffer_->resize(std::max(2 * buffer_->size(), size + 4096)); }
 
 void StateWriter::ref(const ObjectRef& r) {
   int32_t position = -1;
-  if (GameObject* o = r.get()) {
-    const uint32_t slot = o->ref().index();
-    if (positionOfSlot_ && slot < positionOfSlot_->size()) position = (*positionOfSlot_)[slot];
-  }
+  // A handle that resolves names its object's slot.
+  if (r.get() && positionOfSlot_ && r.index() < positionOfSlot_->size())
+    position = (*positionOfSlot_)[r.index()];
   raw(position);
 }
 
 ObjectRef StateReader::ref() {
   const auto position = raw<int32_t>();
-  const auto& objects = engine_->objects();
-  if (position < 0 || static_cast<std::size_t>(position) >= objects.size()) return {};
-  return objects[static_cast<std::size_t>(position)]->ref();
+  const auto& refs = engine_->refOfPosition();
+  if (position < 0 || static_cast<std::size_t>(position) >= refs.size()) return {};
+  return refs[static_cast<std::size_t>(position)];
 }
 
-void StateReader::need(std::size_t n) const {
-  if (at_ + n > in_.size()) throw std::runtime_error("snapshot: state ends early");
-}
+void StateReader::endsEarly() { throw std::runtime_error("snapshot: state ends early"); }
 
 uint64_t layoutOf(const Engine& engine) {
   // The layout changes only with a scene load.
@@ -145,10 +215,23 @@ uint64_t layoutOf(const Engine& engine) {
   return h;
 }
 
-void Snapshot::writeState(const Engine& engine, StateWriter& out, const IdentityFilter* filter) {
+void Snapshot::writeState(const Engine& engine, StateWriter& out, const IdentityFilter* filter,
+                          StateMarks* marks) {
   const auto& objects = engine.objects();
+  if (marks) {
+    static std::atomic<uint64_t> writtenMarks{0};
+    marks->written = ++writtenMarks;
+    marks->objects.clear();
+    marks->components.clear();
+    marks->objectWhole.clear();
+    marks->componentWhole.clear();
+  }
   for (std::size_t i = 0; i < objects.size(); ++i) {
-    if (filter && i < filter->skipObject.size() && filter->skipObject[i]) continue;
+    if (marks) marks->objects.push_back(static_cast<uint32_t>(out.size()));
+    if (filter && i < filter->skipObject.size() && filter->skipObject[i]) {
+      if (marks) marks->objectWhole.push_back(false);
+      continue;
+    }
     const GameObject& o = *objects[i];
     out.raw(o.activeSelf());
     out.raw(o.localPosition());
@@ -156,24 +239,67 @@ void Snapshot::writeState(const Engine& engine, StateWriter& out, const Identity
     out.raw(o.clipsChildren());
     const Image* image = o.image();
     out.raw(image != nullptr);
-    if (image && !(filter && i < filter->skipImage.size() && filter->skipImage[i])) {
+    const bool skipImage = image && filter && i < filter->skipImage.size() && filter->skipImage[i];
+    if (image && !skipImage) {
       out.raw(image->sprite);
       out.raw(image->color);
     }
+    if (marks) marks->objectWhole.push_back(!skipImage);
   }
-  const bool skipsFields = filter && !filter->skipFields.empty();
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    const auto& comps = objects[i]->components();
+  if (marks) marks->objects.push_back(static_cast<uint32_t>(out.size()));
+  // Field keys rise in the order fields are written: one pass over the
+  // sorted keys finds the skipped ones.
+  const uint64_t* skip = filter ? filter->skipFields.data() : nullptr;
+  const uint64_t* skipEnd = filter ? skip + filter->skipFields.size() : nullptr;
+  for (const GameObject* o : engine.withComponents_) {
+    const std::size_t i = static_cast<std::size_t>(engine.positionOfSlot()[o->ref().index()]);
+    const auto& comps = o->components();
     for (std::size_t k = 0; k < comps.size(); ++k) {
+      if (marks) marks->components.push_back(static_cast<uint32_t>(out.size()));
+      bool whole = true;
       Component& c = *comps[k];
       const auto& fields = c.componentType().fields;
-      for (std::size_t f = 0; f < fields.size(); ++f)
-        if (!skipsFields || !std::binary_search(filter->skipFields.begin(), filter->skipFields.end(),
-                                                IdentityFilter::fieldKey(i, k, f)))
-          writeField(out, c, fields[f]);
+      for (std::size_t f = 0; f < fields.size(); ++f) {
+        if (skip != skipEnd) {
+          const uint64_t key = IdentityFilter::fieldKey(i, k, f);
+          while (skip != skipEnd && *skip < key) ++skip;
+          if (skip != skipEnd && *skip == key) {
+            whole = false;
+            continue;
+          }
+        }
+        writeField(out, c, fields[f]);
+      }
       c.saveUnlisted(out);
+      if (marks) marks->componentWhole.push_back(whole);
     }
   }
+  if (marks) marks->components.push_back(static_cast<uint32_t>(out.size()));
+}
+
+void Snapshot::captureParts(const Engine& engine, std::vector<uint8_t>& bytes, StateMarks& marks) {
+  bytes.clear();
+  StateWriter out(bytes, &engine.positionOfSlot());
+  writeState(engine, out, nullptr, &marks);
+  out.finish();
+}
+
+void Snapshot::readObject(StateReader& in, GameObject& o) {
+  o.setActive(in.raw<bool>());
+  o.setLocalPosition(in.raw<Vec3>());
+  o.setSize(in.raw<Vec2>());
+  o.setClipsChildren(in.raw<bool>());
+  if (in.raw<bool>()) {
+    Image image;
+    image.sprite = in.raw<const Sprite*>();
+    image.color = in.raw<Color>();
+    o.setImage(image);
+  }
+}
+
+void Snapshot::readComponent(StateReader& in, Component& c) {
+  for (const FieldInfo& f : c.componentType().fields) readField(in, c, f);
+  c.loadUnlisted(in);
 }
 
 Snapshot Snapshot::capture(const Engine& engine, const MemoryStore* store) {
@@ -183,14 +309,11 @@ Snapshot Snapshot::capture(const Engine& engine, const MemoryStore* store) {
   s.frame_ = engine.frame_;
   s.nextSequence_ = engine.nextSequence_;
   s.pendingLoad_ = engine.pendingLoad_;
-  const std::vector<int32_t> positions = positionsOfSlots(engine);
-  thread_local std::size_t lastSize = 0;  // states of one game are about the same size
-  s.state_.reserve(lastSize + 256);
-  StateWriter out(s.state_, &positions);
+  StateWriter out(s.state_, &engine.positionOfSlot());
   writeState(engine, out, nullptr);
   out.raw(static_cast<uint32_t>(engine.pending_.size()));
   for (const Engine::PendingCall& call : engine.pending_) {
-    out.raw(targetOf(call, positions));
+    out.raw(targetOf(call, engine.positionOfSlot()));
     out.raw(call.routine);
     out.raw(call.argument);
     out.raw(call.due);
@@ -199,7 +322,6 @@ Snapshot Snapshot::capture(const Engine& engine, const MemoryStore* store) {
   }
   writeVector(out, engine.queuedTaps_);
   out.finish();
-  lastSize = s.state_.size();
   if (store) {
     s.hasStore_ = true;
     s.store_.reserve(store->entries().size());
@@ -213,25 +335,55 @@ bool Snapshot::restore(Engine& engine, MemoryStore* store) const {
     if (!engine.loadSceneNow(scene_) || layoutOf(engine) != layout_) return false;
   }
   StateReader in(state_, &engine);
-  for (const auto& op : engine.objects_) {
-    GameObject& o = *op;
-    o.setActive(in.raw<bool>());
-    o.setLocalPosition(in.raw<Vec3>());
-    o.setSize(in.raw<Vec2>());
-    o.setClipsChildren(in.raw<bool>());
-    if (in.raw<bool>()) {
-      Image image;
-      image.sprite = in.raw<const Sprite*>();
-      image.color = in.raw<Color>();
-      o.setImage(image);
-    }
+  for (const auto& o : engine.objects_) readObject(in, *o);
+  for (const auto& o : engine.objects_)
+    for (const auto& c : o->components()) readComponent(in, *c);
+  restoreRest(engine, store, in);
+  return true;
+}
+
+bool Snapshot::restoreChanged(Engine& engine, MemoryStore* store, const std::vector<uint8_t>& base,
+                              const StateMarks& baseMarks, const std::vector<uint8_t>& now,
+                              const StateMarks& nowMarks) const {
+  if (engine.sceneName_ != scene_ || layoutOf(engine) != layout_) return false;
+  // The parts open the snapshot's state, so base is this snapshot's when it
+  // is that opening.
+  if (baseMarks.written != baseFound_) {
+    if (base.size() > state_.size() || std::memcmp(base.data(), state_.data(), base.size()) != 0)
+      return false;
+    baseFound_ = baseMarks.written;
   }
-  for (const auto& o : engine.objects_) {
-    for (const auto& c : o->components()) {
-      for (const FieldInfo& f : c->componentType().fields) readField(in, *c, f);
-      c->loadUnlisted(in);
-    }
-  }
+  const auto& objects = engine.objects_;
+  // Components in scene order, without a visit to every object.
+  std::vector<Component*>& components = componentScratch;
+  components.clear();
+  for (const GameObject* o : engine.withComponents_)
+    for (const auto& c : o->components()) components.push_back(c.get());
+  const std::size_t componentCount = components.size();
+  auto fits = [](const StateMarks& m, std::size_t objectCount, std::size_t componentCount) {
+    return m.objects.size() == objectCount + 1 && m.objectWhole.size() == objectCount &&
+           m.components.size() == componentCount + 1 && m.componentWhole.size() == componentCount;
+  };
+  if (!fits(baseMarks, objects.size(), componentCount) || !fits(nowMarks, objects.size(), componentCount) ||
+      baseMarks.components.back() != base.size() || nowMarks.components.back() > now.size())
+    return false;
+  StateReader in(state_, &engine);
+  forEachChanged(baseMarks.objects, nowMarks.objects, nowMarks.objectWhole, base.data(), now.data(),
+                 [&](std::size_t i) {
+                   in.seek(baseMarks.objects[i]);
+                   readObject(in, *objects[i]);
+                 });
+  forEachChanged(baseMarks.components, nowMarks.components, nowMarks.componentWhole, base.data(), now.data(),
+                 [&](std::size_t n) {
+                   in.seek(baseMarks.components[n]);
+                   readComponent(in, *components[n]);
+                 });
+  in.seek(base.size());
+  restoreRest(engine, store, in);
+  return true;
+}
+
+void Snapshot::restoreRest(Engine& engine, MemoryStore* store, StateReader& in) const {
   engine.pending_.clear();
   const auto calls = in.raw<uint32_t>();
   for (uint32_t i = 0; i < calls; ++i) {
@@ -253,16 +405,7 @@ bool Snapshot::restore(Engine& engine, MemoryStore* store) const {
   engine.frame_ = frame_;
   engine.nextSequence_ = nextSequence_;
   engine.pendingLoad_ = pendingLoad_;
-  if (store && hasStore_) {
-    // Usually the same keys are there already: then only values change.
-    if (store->count() == store_.size()) {
-      for (const auto& [key, value] : store_) store->setInt(key, value);
-      if (store->count() == store_.size()) return true;
-    }
-    store->deleteAll();
-    for (const auto& [key, value] : store_) store->setInt(key, value);
-  }
-  return true;
+  if (store && hasStore_) store->assign(store_);
 }
 
 std::vector<uint8_t> Snapshot::toBytes() const {
@@ -308,16 +451,22 @@ Snapshot Snapshot::fromBytes(const std::vector<uint8_t>& bytes) {
 std::vector<uint8_t> Snapshot::identity(const Engine& engine, const MemoryStore* store,
                                         const IdentityFilter& filter) {
   std::vector<uint8_t> bytes;
-  thread_local std::size_t lastSize = 0;
-  bytes.reserve(lastSize + 256);
-  const std::vector<int32_t> positions = positionsOfSlots(engine);
+  identity(engine, store, filter, bytes);
+  return bytes;
+}
+
+void Snapshot::identity(const Engine& engine, const MemoryStore* store, const IdentityFilter& filter,
+                        std::vector<uint8_t>& bytes, StateMarks* marks) {
+  bytes.clear();
+  const std::vector<int32_t>& positions = engine.positionOfSlot();
   StateWriter out(bytes, &positions);
   out.text(engine.sceneName());
   out.raw(layoutOf(engine));
   out.text(engine.pendingLoad_);
-  writeState(engine, out, &filter);
+  writeState(engine, out, &filter, marks);
   // Calls still to run, in the order they will run, with their delay from now.
-  std::vector<const Engine::PendingCall*> calls;
+  thread_local std::vector<const Engine::PendingCall*> calls;
+  calls.clear();
   for (const Engine::PendingCall& call : engine.pending_)
     if (!(filter.skipCall && filter.skipCall(call.name))) calls.push_back(&call);
   std::sort(calls.begin(), calls.end(), [](const auto* a, const auto* b) {
@@ -332,18 +481,14 @@ std::vector<uint8_t> Snapshot::identity(const Engine& engine, const MemoryStore*
   }
   writeVector(out, engine.queuedTaps_);
   if (store) {
-    std::vector<std::pair<std::string_view, int32_t>> entries;
-    for (const auto& e : store->entries()) entries.emplace_back(e.key, e.value);
-    std::sort(entries.begin(), entries.end());
+    const auto& entries = store->entries();
     out.raw(static_cast<uint32_t>(entries.size()));
-    for (const auto& [key, value] : entries) {
-      out.text(key);
-      out.raw(value);
+    for (uint32_t i : keyOrder(*store)) {
+      out.text(entries[i].key);
+      out.raw(entries[i].value);
     }
   }
   out.finish();
-  lastSize = bytes.size();
-  return bytes;
 }
 
 }  // namespace fe

@@ -28,20 +28,24 @@ namespace fe {
 class Engine;
 class MemoryStore;
 
-// Appends values to a byte string; finish() trims it to what was written.
+// Appends values to a byte string: they are gathered in a buffer of the
+// thread's, kept at its largest size so that writing never clears memory it
+// is about to overwrite, and finish() appends them to the string.
 // Object handles are written as the object's position in scene order, so they
 // mean the same in another engine.
 class StateWriter {
  public:
-  explicit StateWriter(std::vector<uint8_t>& out, const std::vector<int32_t>* positionOfSlot = nullptr)
-      : out_(out), at_(out.size()), positionOfSlot_(positionOfSlot) {}
+  explicit StateWriter(std::vector<uint8_t>& out, const std::vector<int32_t>* positionOfSlot = nullptr);
+  ~StateWriter();
+  StateWriter(const StateWriter&) = delete;
+  StateWriter& operator=(const StateWriter&) = delete;
   template <class T>
   void raw(const T& v) {
     bytes(&v, sizeof(T));
   }
   void bytes(const void* p, std::size_t n) {
-    if (at_ + n > out_.size()) out_.resize(std::max(2 * out_.size(), at_ + n + 4096));
-    if (n) std::memcpy(out_.data() + at_, p, n);
+    if (at_ + n > buffer_->size()) grow(at_ + n);
+    if (n) std::memcpy(buffer_->data() + at_, p, n);
     at_ += n;
   }
   void text(std::string_view s) {
@@ -49,11 +53,16 @@ class StateWriter {
     bytes(s.data(), s.size());
   }
   void ref(const ObjectRef& r);
-  void finish() { out_.resize(at_); }
+  // What was written so far (until the next write).
+  const uint8_t* data() const { return buffer_->data(); }
+  std::size_t size() const { return at_; }
+  void finish() { out_.insert(out_.end(), buffer_->data(), buffer_->data() + at_); }
 
  private:
+  void grow(std::size_t size);
   std::vector<uint8_t>& out_;
-  std::size_t at_;
+  std::vector<uint8_t>* buffer_;
+  std::size_t at_ = 0;
   const std::vector<int32_t>* positionOfSlot_;
 };
 
@@ -83,9 +92,14 @@ class StateReader {
   }
   ObjectRef ref();
   bool atEnd() const { return at_ == in_.size(); }
+  std::size_t at() const { return at_; }
+  void seek(std::size_t at) { at_ = at; }
 
  private:
-  void need(std::size_t n) const;
+  void need(std::size_t n) const {
+    if (at_ + n > in_.size()) endsEarly();
+  }
+  [[noreturn]] static void endsEarly();
   const std::vector<uint8_t>& in_;
   const Engine* engine_;
   std::size_t at_ = 0;
@@ -107,6 +121,17 @@ struct IdentityFilter {
   }
 };
 
+// Where, in bytes written of an engine's state, each object's part and each
+// component's part (its fields and unlisted state) begin, in scene order,
+// each list closed by where the parts end; and which parts were written
+// whole (an identity's filter may leave things out).
+struct StateMarks {
+  std::vector<uint32_t> objects, components;
+  std::vector<uint8_t> objectWhole, componentWhole;
+  // Fresh (unique in the process) each time marks are written.
+  uint64_t written = 0;
+};
+
 class Snapshot {
  public:
   // Copies the engine's state (and the store's entries when store is given).
@@ -123,7 +148,11 @@ class Snapshot {
   const std::string& sceneName() const { return scene_; }
   int64_t frame() const { return frame_; }
   std::size_t bytes() const { return state_.size() + sizeof(*this); }
-  friend bool operator==(const Snapshot&, const Snapshot&) = default;
+  friend bool operator==(const Snapshot& a, const Snapshot& b) {
+    return a.scene_ == b.scene_ && a.layout_ == b.layout_ && a.frame_ == b.frame_ &&
+           a.nextSequence_ == b.nextSequence_ && a.pendingLoad_ == b.pendingLoad_ && a.state_ == b.state_ &&
+           a.hasStore_ == b.hasStore_ && a.store_ == b.store_;
+  }
 
   // A canonical byte string of the state that decides how the game goes on
   // from now, for telling states apart: a snapshot's content without the clock
@@ -132,9 +161,34 @@ class Snapshot {
   // is a map), and what the filter leaves out.
   static std::vector<uint8_t> identity(const Engine& engine, const MemoryStore* store,
                                        const IdentityFilter& filter);
+  // The same into `bytes` (its old content dropped, its storage reused),
+  // with the marks of its parts when asked for.
+  static void identity(const Engine& engine, const MemoryStore* store, const IdentityFilter& filter,
+                       std::vector<uint8_t>& bytes, StateMarks* marks = nullptr);
+
+  // Putting one snapshot back again and again, cheaply. captureParts writes
+  // the objects' and components' parts of the engine's state as a snapshot
+  // holds them. restoreChanged is restore() for an engine on which this
+  // snapshot was restored, its parts then captured as `base`, and which has
+  // changed since only where `now` (the parts or an identity, written after
+  // the last change) differs from base: it sets only the parts that differ or
+  // that `now` does not hold whole, then the calls, taps, clock and store.
+  // False, with nothing done, when base is not this snapshot's or the engine
+  // not on its layout. base and its marks are taken as captureParts left
+  // them: a base once found this snapshot's is not compared again.
+  static void captureParts(const Engine& engine, std::vector<uint8_t>& bytes, StateMarks& marks);
+  bool restoreChanged(Engine& engine, MemoryStore* store, const std::vector<uint8_t>& base,
+                      const StateMarks& baseMarks, const std::vector<uint8_t>& now,
+                      const StateMarks& nowMarks) const;
 
  private:
-  static void writeState(const Engine& engine, StateWriter& out, const IdentityFilter* filter);
+  static void writeState(const Engine& engine, StateWriter& out, const IdentityFilter* filter,
+                         StateMarks* marks = nullptr);
+  // Reads one object's or one component's part.
+  static void readObject(StateReader& in, GameObject& o);
+  static void readComponent(StateReader& in, Component& c);
+  // The calls, taps, clock and store, read from where the parts end.
+  void restoreRest(Engine& engine, MemoryStore* store, StateReader& in) const;
 
   std::string scene_;
   uint64_t layout_ = 0;
@@ -144,6 +198,9 @@ class Snapshot {
   std::vector<uint8_t> state_;
   bool hasStore_ = false;
   std::vector<std::pair<std::string, int32_t>> store_;
+  // The marks' `written` of the last base restoreChanged found to be this
+  // snapshot's, so that the same base is compared only once.
+  mutable uint64_t baseFound_ = 0;
 };
 
 // A hash of the engine's object layout: names, component types, kept flags.
