@@ -198,6 +198,11 @@ const std::vector<TellsTheTruth> kTruths = {
      [](const fe::Console& c) {
        return c.valueOf("ItemManager.tama10_In") == "1" && c.valueOf("ItemManager.haveItem16") == "0";
      }},
+    {{"Item5_Icon_Water"},
+     "the bucket holds water (filled and not yet poured into the jar)",
+     [](const fe::Console& c) {
+       return c.valueOf("ItemManager.water_In") == "1" && c.valueOf("ItemManager.wine_In") == "0";
+     }},
 };
 
 TEST_F(ViewsCurrent, OverThePlaythroughAPictureOfWhereAnItemLiesShowsOnlyWhileItLiesThere) {
