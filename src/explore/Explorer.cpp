@@ -918,7 +918,7 @@ void Explorer::expand(Pending& p, Worker& w) {
   std::vector<RowMember> rowMembers;
   std::unordered_map<std::string, uint32_t> memberIndex;
   std::vector<std::pair<uint32_t, uint32_t>> rowEdges;  // own taps from member to member
-  std::vector<uint32_t> everyMemberArrives;            // states reached from every member with its settings
+  std::vector<uint32_t> everyMemberArrives;             // states reached from every member with its settings
   if (openRule >= 0) {
     const std::string setting = settingsOf(w.engine(), *placeOf(w, openRule));
     rowMembers.push_back({setting, w.arrivalSetting, kNone, 0, 0, kNone});
@@ -940,7 +940,8 @@ void Explorer::expand(Pending& p, Worker& w) {
     if (m == 0) return kNone;
     if (rowMembers[m].prefix != kNone) return rowMembers[m].prefix;
     std::vector<std::pair<uint32_t, uint16_t>> path;
-    for (uint32_t at = m; at != 0; at = rowMembers[at].from) path.emplace_back(rowMembers[at].via, rowMembers[at].frames);
+    for (uint32_t at = m; at != 0; at = rowMembers[at].from)
+      path.emplace_back(rowMembers[at].via, rowMembers[at].frames);
     std::reverse(path.begin(), path.end());
     std::lock_guard lock(prefixesMutex_);
     prefixes_.push_back(std::move(path));
@@ -1031,7 +1032,8 @@ void Explorer::expand(Pending& p, Worker& w) {
       const std::string setting = settingsOf(w.engine(), *placeOf(w, openRule));
       auto [it, fresh] = memberIndex.emplace(setting, static_cast<uint32_t>(rowMembers.size()));
       if (fresh)
-        rowMembers.push_back({setting, w.arrivalSetting, current, names[i], static_cast<uint16_t>(run.frames), kNone});
+        rowMembers.push_back(
+            {setting, w.arrivalSetting, current, names[i], static_cast<uint16_t>(run.frames), kNone});
       rowEdges.emplace_back(current, it->second);
     } else {
       const uint32_t to = intern(h, tap, w);
@@ -1067,7 +1069,8 @@ void Explorer::expand(Pending& p, Worker& w) {
   if (openRule >= 0)
     for (std::size_t i = 0; i < buttons.size(); ++i)
       for (const Binding& binding : buttons[i].object->button()->bindings)
-        if (isPanelHandler(panelRules()[static_cast<std::size_t>(openRule)], binding.objectName, binding.handlerName))
+        if (isPanelHandler(panelRules()[static_cast<std::size_t>(openRule)], binding.objectName,
+                           binding.handlerName))
           rowOwn[i] = true;
 
   bool fresh = true;
@@ -1083,7 +1086,8 @@ void Explorer::expand(Pending& p, Worker& w) {
     const int slot = bindings.size() == 1 ? selectorSlot(bindings[0].objectName, bindings[0].handlerName) : 0;
     const bool selector = slot != 0;
     bool reads = false;
-    for (const Binding& binding : bindings) reads = reads || touchesSelection(binding.objectName, binding.handlerName);
+    for (const Binding& binding : bindings)
+      reads = reads || touchesSelection(binding.objectName, binding.handlerName);
     const TapRun run = runTap(w, b.centre);
     if (!run.settled && !(reads && !selector && !members.empty())) {
       // From the other members too, when the tap leaves the selection.
@@ -1346,16 +1350,17 @@ std::vector<std::string> Explorer::proveMerges(std::vector<Worker>& workers, con
             bool member = true;  // of the open row's class the state stands for, if it is one
             if (id != kNone && w.arrivalRule >= 0) {
               auto it = classSet_.find(id);
-              member = it != classSet_.end() &&
-                       std::binary_search(sets_[it->second]->begin(), sets_[it->second]->end(), w.arrivalSetting);
+              member =
+                  it != classSet_.end() &&
+                  std::binary_search(sets_[it->second]->begin(), sets_[it->second]->end(), w.arrivalSetting);
             }
             if (id == kNone || component[id] != component[o.state] || !member) {
               std::lock_guard lock(failuresMutex);
               failures.push_back("panel " + std::string(panelRules()[o.rule].name) + ": from state " +
                                  std::to_string(o.state) +
-                                 (id == kNone  ? " a setting left behind is never reached"
-                                  : !member    ? " a setting left behind is not one the open row's taps reach"
-                                               : " a setting left behind is reached, but not both ways"));
+                                 (id == kNone ? " a setting left behind is never reached"
+                                  : !member   ? " a setting left behind is not one the open row's taps reach"
+                                              : " a setting left behind is reached, but not both ways"));
               break;
             }
           }
