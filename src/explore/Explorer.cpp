@@ -1039,11 +1039,10 @@ void Explorer::expand(Pending& p, Worker& w) {
       const uint32_t to = intern(h, tap, w);
       w.edges.push_back({p.id, to, clean});
       noteOpenings(to, after);
+      noteArrival(to);
       if (openRule >= 0 && !own && current == 0) {
         const Hash128 last = deriveRow(tap, after, h, to, clean);
         if (rowLast) *rowLast = last;
-      } else {
-        noteArrival(to);
       }
     }
     for (const auto& [frame, entries] : run.middles) {
