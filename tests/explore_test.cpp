@@ -164,6 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The bell used at the candle: with the knob held too, only from the member of the class with
         // slot 5 selected.
         FixtureCase{"explore_selection", 2, 0, false, "get ItemManager.fire_In\nget MoveManager.door\n",
+                    "1\n0\n"},
+        // The knob spent (lamp 2 can no longer be switched) with the last row unsolved.
+        FixtureCase{"explore_open", 2, 0, false, "get ItemManager.tama5_In\nget MoveManager.t12open\n",
                     "1\n0\n"}),
     [](const auto& info) { return std::string(info.param.fixture).substr(8); });
 
@@ -266,6 +269,35 @@ TEST(Explore, MergedSelectionsGiveTheSameAnswers) {
       EXPECT_LT(a.states, b.states);
     else
       EXPECT_LE(a.states, b.states);
+    fs::remove_all(dir);
+  }
+}
+
+TEST(Explore, MergedOpenRowsGiveTheSameAnswers) {
+  // Each fixture explored with the open lamp rows' classes and with every
+  // setting of an open row kept apart: the same checks and dead handlers. In
+  // explore_open the class leaves out only the lamps a finger can switch, so
+  // the soft-lock (lamp 2 covered while out) is found both ways, in fewer
+  // states.
+  for (const char* fixture : {"explore_open", "explore_setting", "explore_selection", "explore_softlock"}) {
+    SCOPED_TRACE(fixture);
+    const fs::path dir = fixtureData(fixture);
+    const auto scenes = HeadlessGame::readScenes((dir / "data").string());
+    explore::Options merged, apart;
+    merged.threads = apart.threads = 2;
+    apart.mergeOpenPanels = false;
+    const explore::Result a = explore::explore(scenes, merged), b = explore::explore(scenes, apart);
+    EXPECT_EQ(a.exhausted, b.exhausted);
+    EXPECT_EQ(a.unproved.empty(), b.unproved.empty()) << (a.unproved.empty() ? "" : a.unproved.front());
+    EXPECT_EQ(a.stuck.empty(), b.stuck.empty());
+    EXPECT_EQ(a.stuck.size() == a.states, b.stuck.size() == b.states);
+    EXPECT_EQ(a.traps.empty(), b.traps.empty());
+    EXPECT_EQ(a.dead, b.dead);
+    if (std::string(fixture) == "explore_open") {
+      EXPECT_TRUE(a.exhausted);
+      EXPECT_FALSE(a.stuck.empty());
+      EXPECT_LT(a.states, b.states);
+    }
     fs::remove_all(dir);
   }
 }

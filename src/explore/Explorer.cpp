@@ -149,6 +149,9 @@ struct Node {
   // member of the parent's class with that slot selected.
   uint32_t select = kNone;
   uint16_t selectFrames = 0;
+  // Lamp taps made first (an index into the explorer's prefixes): the move
+  // was made from the member of the parent's open-row class they lead to.
+  uint32_t prefix = kNone;
   bool goal = false;
   bool expanded = false;
 };
@@ -218,6 +221,13 @@ struct PanelPlace {
   std::vector<uint64_t> fieldKeys;          // the int arrays' identity keys
   std::vector<const GameObject*> buttons;   // the objects whose buttons bind its handlers
   const int32_t* freeze = nullptr;
+  // Merged while open too (the rule has opensAt, no setting object takes
+  // taps, every own handler names its entry, no own button reads the
+  // selection): per entry its objects and the buttons that switch it.
+  bool mergeOpen = false;
+  std::vector<std::vector<std::size_t>> entryObjects;
+  std::vector<std::vector<const GameObject*>> entryButtons;
+  const int32_t* counter = nullptr;  // buttonNo
 };
 
 // A panel's settings as bytes: each object's shown flag and image, then each
@@ -305,6 +315,10 @@ struct TapRun {
 // their delayed calls is pending) and which are frozen, a bit per rule.
 struct PanelStates {
   uint32_t present = 0, open = 0, frozen = 0;
+  // The open panel whose switchable entries are left out (-1: none), and
+  // those entries, a bit each.
+  int mergedRule = -1;
+  uint32_t freeEntries = 0;
   // Left out of the identity: frozen, or closed.
   uint32_t forgotten() const { return present & (frozen | ~open); }
   // Closed and not frozen: merged states may differ here, which needs the proof.
@@ -343,6 +357,15 @@ class Explorer {
     std::unordered_set<std::string> reached;  // names of the buttons a tap reached
     std::unordered_map<std::string, uint32_t> nameIds;  // the explorer's name ids, cached
     uint64_t unsettled = 0;
+    // Set by identityOf: the merged open panel's rule (-1: none) and the hash
+    // of its whole settings.
+    int arrivalRule = -1;
+    uint64_t arrivalSetting = 0;
+    // States of open-row classes reached with settings: (state, set of setting hashes).
+    std::vector<std::pair<uint32_t, uint32_t>> arrivals;
+    // Each expanded class's members: (state, set).
+    std::vector<std::pair<uint32_t, uint32_t>> classes;
+    std::unordered_map<uint64_t, uint32_t> singletons;  // setting hash -> set, cached
     Engine& engine() { return game->engine(); }
     MemoryStore& store() { return static_cast<MemoryStore&>(game->store()); }
   };
@@ -363,6 +386,10 @@ class Explorer {
   // `selection` the selection and whether the identity is its class's.
   Hash128 identityOf(Worker& w, PanelStates* states = nullptr, Selection* selection = nullptr) const;
   void placePanels(Worker& w) const;
+  // Whether the panel's settings may be merged while it is open, and where
+  // its entries are (see PanelPlace::mergeOpen).
+  void placeOpenMerge(PanelPlace& place, const std::vector<std::vector<std::size_t>>& objectFields,
+                      Component& buttons, const Engine& e) const;
   void placeSelection(Worker& w) const;
   // `everySlot`: tell every slot's selectability, not only the selected one's.
   Selection selectionOf(Worker& w, bool everySlot) const;
@@ -422,6 +449,35 @@ class Explorer {
   std::mutex openingsMutex_;
   std::set<std::pair<uint32_t, std::size_t>> openingKeys_;
   std::vector<Opening> openings_;
+  // Sets of setting hashes (sorted), each kept once.
+  std::mutex setsMutex_;
+  std::map<std::vector<uint64_t>, uint32_t> setIds_;
+  std::vector<const std::vector<uint64_t>*> sets_;
+  uint32_t internSet(std::vector<uint64_t> hashes) {
+    std::sort(hashes.begin(), hashes.end());
+    hashes.erase(std::unique(hashes.begin(), hashes.end()), hashes.end());
+    std::lock_guard lock(setsMutex_);
+    auto [it, fresh] = setIds_.emplace(std::move(hashes), static_cast<uint32_t>(sets_.size()));
+    if (fresh) sets_.push_back(&it->first);
+    return it->second;
+  }
+  uint32_t singletonSet(Worker& w, uint64_t hash) {
+    auto [it, fresh] = w.singletons.emplace(hash, 0);
+    if (fresh) it->second = internSet({hash});
+    return it->second;
+  }
+  // Lamp taps from a class's stored member to another: (button name id, frames) each.
+  std::mutex prefixesMutex_;
+  std::vector<std::vector<std::pair<uint32_t, uint16_t>>> prefixes_;
+  // After the run: each expanded open-row class's member set.
+  std::unordered_map<uint32_t, uint32_t> classSet_;
+  // Whether every arrival's setting is a member of its class; what fails.
+  std::vector<std::string> checkArrivals(const std::vector<Worker>& workers);
+  const PanelPlace* placeOf(const Worker& w, int rule) const {
+    for (const PanelPlace& p : w.places)
+      if (static_cast<int>(p.rule) == rule) return &p;
+    return nullptr;
+  }
 };
 
 void Explorer::placePanels(Worker& w) const {
@@ -490,6 +546,7 @@ void Explorer::placePanels(Worker& w) const {
     place.freeze = static_cast<const int32_t*>(freeze->address(const_cast<Component&>(*moves)));
     bool usable = true;
     std::vector<const void*> own;
+    std::vector<std::vector<std::size_t>> objectFields;  // per object array field, its objects
     for (const char* name : rule.fields) {
       std::size_t f = 0;
       while (f < fields.size() && std::strcmp(fields[f].name, name) != 0) ++f;
@@ -503,12 +560,15 @@ void Explorer::placePanels(Worker& w) const {
         place.ints.push_back(static_cast<std::vector<int32_t>*>(at));
         place.fieldKeys.push_back(IdentityFilter::fieldKey(buttonsAt, buttonsComponent, f));
       } else if (fields[f].kind == FieldKind::ObjectArray) {
+        objectFields.emplace_back();
         for (const ObjectRef& ref : *static_cast<std::vector<ObjectRef>*>(at)) {
           const int32_t pos = positionOfRef(ref);
-          if (pos < 0)
+          if (pos < 0) {
             usable = false;
-          else
+          } else {
             place.objects.push_back(static_cast<std::size_t>(pos));
+            objectFields.back().push_back(static_cast<std::size_t>(pos));
+          }
         }
       } else {
         usable = false;
@@ -537,8 +597,50 @@ void Explorer::placePanels(Worker& w) const {
             place.buttons.push_back(o.get());
             break;
           }
+    if (usable) placeOpenMerge(place, objectFields, bpm, w.engine());
     if (usable) w.places.push_back(std::move(place));
   }
+}
+
+void Explorer::placeOpenMerge(PanelPlace& place, const std::vector<std::vector<std::size_t>>& objectFields,
+                              Component& buttons, const Engine& e) const {
+  const PanelRule& rule = panelRules()[place.rule];
+  place.mergeOpen = false;
+  if (rule.opensAt == 0 || !options_.mergeOpenPanels) return;
+  const FieldInfo* counter = buttons.componentType().field("buttonNo");
+  if (!counter || counter->kind != FieldKind::Int) return;
+  place.counter = static_cast<const int32_t*>(counter->address(buttons));
+  for (bool t : place.tappable)
+    if (t) return;
+  std::size_t entries = SIZE_MAX;
+  for (const auto& f : objectFields) entries = std::min(entries, f.size());
+  for (const std::vector<int32_t>* v : place.ints) entries = std::min(entries, v->size());
+  if (entries == SIZE_MAX || entries > 32) return;
+  for (const auto& f : objectFields)
+    if (f.size() != entries) return;
+  for (const std::vector<int32_t>* v : place.ints)
+    if (v->size() != entries) return;
+  place.entryObjects.assign(entries, {});
+  place.entryButtons.assign(entries, {});
+  for (std::size_t k = 0; k < entries; ++k)
+    for (const auto& f : objectFields) place.entryObjects[k].push_back(f[k]);
+  for (const auto& o : e.objects()) {
+    if (!o->button()) continue;
+    int entry = -1;
+    bool own = false, selection = false;
+    for (const Binding& b : o->button()->bindings) {
+      selection = selection || touchesSelection(b.objectName, b.handlerName);
+      if (!isPanelHandler(rule, b.objectName, b.handlerName)) continue;
+      own = true;
+      const int k = panelEntry(rule, b.objectName, b.handlerName);
+      if (k < 0 || static_cast<std::size_t>(k) >= entries || (entry >= 0 && entry != k)) return;
+      entry = k;
+    }
+    if (!own) continue;
+    if (selection) return;
+    place.entryButtons[static_cast<std::size_t>(entry)].push_back(o.get());
+  }
+  place.mergeOpen = true;
 }
 
 PanelStates Explorer::panelStates(Worker& w) const {
@@ -564,8 +666,24 @@ PanelStates Explorer::panelStates(Worker& w) const {
     // Reachable as reachableButtons() tells.
     for (const GameObject* o : place.buttons)
       if (!(s.open & bit) && reachable(o)) s.open |= bit;
+    bool pending = false;
     for (const auto& call : w.engine().pendingCalls())
-      if (call.name && isPanelHandler(rule, "ButtonPassManager", call.name)) s.open |= bit;
+      if (call.name && isPanelHandler(rule, "ButtonPassManager", call.name)) pending = true;
+    if (pending) s.open |= bit;
+    // One open panel per state at most is merged: its switchable entries,
+    // unless the counter stands where any of its taps opens the lock, or the
+    // row shows its pattern (the others reach it only by solving the row).
+    if (place.mergeOpen && s.mergedRule < 0 && (s.open & bit) && !(s.frozen & bit) && !unknown && !pending &&
+        *place.counter != rule.opensAt && !showsPattern(e, rule)) {
+      uint32_t free = 0;
+      for (std::size_t k = 0; k < place.entryButtons.size(); ++k)
+        for (const GameObject* o : place.entryButtons[k])
+          if (!(free & (1u << k)) && reachable(o)) free |= 1u << k;
+      if (free) {
+        s.mergedRule = static_cast<int>(place.rule);
+        s.freeEntries = free;
+      }
+    }
   }
   return s;
 }
@@ -666,6 +784,23 @@ Hash128 Explorer::identityOf(Worker& w, PanelStates* states, Selection* selectio
     if (panels.closed() & bit) w.seen[place.rule].insert(settingsOf(w.engine(), place));
   }
   std::sort(w.filter.skipFields.begin(), w.filter.skipFields.end());
+  // An open row's switchable entries: their objects left out, their ints
+  // read as 0 (put back below).
+  w.arrivalRule = panels.mergedRule;
+  const PanelPlace* open = panels.mergedRule >= 0 ? placeOf(w, panels.mergedRule) : nullptr;
+  std::vector<int32_t> kept;
+  if (open) {
+    const std::string setting = settingsOf(w.engine(), *open);
+    w.arrivalSetting = hashBytes(reinterpret_cast<const uint8_t*>(setting.data()), setting.size()).a;
+    for (std::size_t k = 0; k < open->entryObjects.size(); ++k) {
+      if (!(panels.freeEntries & (1u << k))) continue;
+      for (std::size_t pos : open->entryObjects[k]) w.filter.skipObject[pos] = true;
+      for (std::vector<int32_t>* v : open->ints) {
+        kept.push_back((*v)[k]);
+        (*v)[k] = 0;
+      }
+    }
+  }
   game::ItemManager* items = w.selection.items;
   // A class's identity: its member's with no slot selected and the frame
   // parked, marked so that it is no real state's.
@@ -675,6 +810,14 @@ Hash128 Explorer::identityOf(Worker& w, PanelStates* states, Selection* selectio
   }
   const std::vector<uint8_t> bytes = Snapshot::identity(w.engine(), &w.store(), w.filter);
   Hash128 h = hashBytes(bytes.data(), bytes.size());
+  if (open) {
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < open->entryObjects.size(); ++k)
+      if (panels.freeEntries & (1u << k))
+        for (std::vector<int32_t>* v : open->ints) (*v)[k] = kept[at++];
+    const uint64_t mark = (static_cast<uint64_t>(panels.mergedRule + 1) << 32) | panels.freeEntries;
+    h = {fmix(h.a ^ (0x0BE2A0BE2A0BE2A0ull + mark)), fmix(h.b ^ rotl(mark * 0x9E3779B97F4A7C15ull, 29))};
+  }
   if (sel.merged) {
     items->item_Flame_Set = sel.selected;
     items->Flame_Display();
@@ -807,10 +950,111 @@ void Explorer::expand(Pending& p, Worker& w) {
                          what);
   };
 
+  // The open row whose switchable lamps this state leaves out, if any: its
+  // class's members, found from this one by the row's own taps, each with the
+  // tap that first reached it from another.
+  const int openRule = before.mergedRule;
+  const uint32_t openFree = before.freeEntries;
+  struct RowMember {
+    std::string setting;
+    uint64_t hash;
+    uint32_t from;    // the member the tap was made from
+    uint32_t via;     // the tapped button's name id
+    uint16_t frames;  // frames after it
+    uint32_t prefix;  // its taps from the stored member, once registered
+  };
+  std::vector<RowMember> rowMembers;
+  std::unordered_map<std::string, uint32_t> memberIndex;
+  std::vector<std::pair<uint32_t, uint32_t>> rowEdges;  // own taps from member to member
+  std::vector<uint32_t> everyMemberArrives;             // states reached from every member with its settings
+  if (openRule >= 0) {
+    const std::string setting = settingsOf(w.engine(), *placeOf(w, openRule));
+    rowMembers.push_back({setting, w.arrivalSetting, kNone, 0, 0, kNone});
+    memberIndex.emplace(setting, 0);
+  }
+  auto failRow = [&](const std::string& what) {
+    w.unproved.push_back("open panel " + std::string(panelRules()[static_cast<std::size_t>(openRule)].name) +
+                         ": from state " + std::to_string(p.id) + " " + what);
+  };
+  uint32_t current = 0;  // the row member the taps are made from
+  // The state with the current member's settings.
+  auto restoreBase = [&] {
+    restore(w, snapshot);
+    if (current == 0) return;
+    ensureLayout(w);
+    putSettings(w.engine(), *placeOf(w, openRule), rowMembers[current].setting);
+  };
+  auto prefixOf = [&](uint32_t m) -> uint32_t {
+    if (m == 0) return kNone;
+    if (rowMembers[m].prefix != kNone) return rowMembers[m].prefix;
+    std::vector<std::pair<uint32_t, uint16_t>> path;
+    for (uint32_t at = m; at != 0; at = rowMembers[at].from)
+      path.emplace_back(rowMembers[at].via, rowMembers[at].frames);
+    std::reverse(path.begin(), path.end());
+    std::lock_guard lock(prefixesMutex_);
+    prefixes_.push_back(std::move(path));
+    return rowMembers[m].prefix = static_cast<uint32_t>(prefixes_.size() - 1);
+  };
+  // A panel opened whose settings the state before left out.
+  auto noteOpenings = [&](uint32_t to, const PanelStates& after) {
+    if (const uint32_t opened = before.closed() & after.open & ~after.frozen;
+        opened && to < kUnknown && options_.mergePanels)
+      for (std::size_t r = 0; r < panelRules().size(); ++r)
+        if (opened & (1u << r)) {
+          std::unique_lock lock(openingsMutex_);
+          if (!openingKeys_.emplace(to, r).second) continue;
+          lock.unlock();
+          Pending packed = pack(to, Snapshot::capture(w.engine(), &w.store()));
+          lock.lock();
+          openings_.push_back({to, r, std::move(packed)});
+        }
+  };
+  auto noteArrival = [&](uint32_t to) {
+    if (to < kUnknown && to != p.id && w.arrivalRule >= 0)
+      w.arrivals.emplace_back(to, singletonSet(w, w.arrivalSetting));
+  };
+  // A tap that is not the row's own, made from the stored member: from every
+  // other member it runs the same code on the same values and leaves the
+  // row's settings as they were, so its outcome is this one with that
+  // member's settings. Returns the outcome of the last member.
+  auto deriveRow = [&](const Node& tap, const PanelStates& after, const Hash128& h, uint32_t to, bool clean) {
+    if (rowMembers.size() < 2) return h;
+    const PanelPlace* place = placeOf(w, openRule);
+    if (!place) return h;  // on another scene: the row is gone
+    const uint32_t bit = 1u << openRule;
+    if (options_.mergePanels && (after.forgotten() & bit)) {
+      if (after.closed() & bit)
+        for (const RowMember& m : rowMembers) w.seen[static_cast<std::size_t>(openRule)].insert(m.setting);
+      return h;
+    }
+    if (after.mergedRule == openRule && (after.freeEntries & openFree) == openFree) {
+      if (to < kUnknown && to != p.id) everyMemberArrives.push_back(to);
+      return h;
+    }
+    // The members lead to states apart.
+    const std::string own = settingsOf(w.engine(), *place);
+    Hash128 last = h;
+    for (uint32_t m = 1; m < rowMembers.size(); ++m) {
+      putSettings(w.engine(), *place, rowMembers[m].setting);
+      PanelStates a;
+      last = identityOf(w, &a);
+      Node node = tap;
+      node.prefix = prefixOf(m);
+      const uint32_t tm = intern(last, node, w);
+      w.edges.push_back({p.id, tm, clean});
+      noteArrival(tm);
+      noteOpenings(tm, a);
+    }
+    putSettings(w.engine(), *place, own);
+    return last;
+  };
+
   // Records the move that led here: the tap of button `i` (after slot
-  // `select`'s selector when not 0) from the member with `selected` selected.
+  // `select`'s selector when not 0) from the member with `selected` selected
+  // and the current row member's settings; `own`: a tap of the open row.
+  // `rowLast` gets what the last row member's tap leads to.
   auto record = [&](const TapRun& run, std::size_t i, const std::vector<Binding>& bindings, int selected,
-                    int select, int selectFrames) {
+                    int select, int selectFrames, bool own, Hash128* rowLast = nullptr) {
     bool clean = true;
     if (selected != 0 && progressDigest(w.engine()) != digest)
       for (const Binding& binding : bindings)
@@ -827,22 +1071,28 @@ void Explorer::expand(Pending& p, Worker& w) {
       tap.select = viaName[select];
       tap.selectFrames = static_cast<uint16_t>(selectFrames);
     }
+    tap.prefix = prefixOf(current);
     PanelStates after;
     const Hash128 h = identityOf(w, &after);
-    const uint32_t to = intern(h, tap, w);
-    w.edges.push_back({p.id, to, clean});
-    // A panel opened whose settings the state before left out.
-    if (const uint32_t opened = before.closed() & after.open & ~after.frozen;
-        opened && to < kUnknown && options_.mergePanels)
-      for (std::size_t r = 0; r < panelRules().size(); ++r)
-        if (opened & (1u << r)) {
-          std::unique_lock lock(openingsMutex_);
-          if (!openingKeys_.emplace(to, r).second) continue;
-          lock.unlock();
-          Pending packed = pack(to, Snapshot::capture(w.engine(), &w.store()));
-          lock.lock();
-          openings_.push_back({to, r, std::move(packed)});
-        }
+    if (rowLast) *rowLast = h;
+    if (own && openRule >= 0 && h == classKey) {
+      // Another member of the row's class, or this one.
+      const std::string setting = settingsOf(w.engine(), *placeOf(w, openRule));
+      auto [it, fresh] = memberIndex.emplace(setting, static_cast<uint32_t>(rowMembers.size()));
+      if (fresh)
+        rowMembers.push_back(
+            {setting, w.arrivalSetting, current, names[i], static_cast<uint16_t>(run.frames), kNone});
+      rowEdges.emplace_back(current, it->second);
+    } else {
+      const uint32_t to = intern(h, tap, w);
+      w.edges.push_back({p.id, to, clean});
+      noteOpenings(to, after);
+      noteArrival(to);
+      if (openRule >= 0 && !own && current == 0) {
+        const Hash128 last = deriveRow(tap, after, h, to, clean);
+        if (rowLast) *rowLast = last;
+      }
+    }
     for (const auto& [frame, entries] : run.middles) {
       Node quit = tap;
       quit.kind = MoveKind::QuitAt;
@@ -855,16 +1105,26 @@ void Explorer::expand(Pending& p, Worker& w) {
   // The member with `slot` selected, reached from the class's state by its
   // selector; false (and the engine anywhere) when the game did not settle.
   auto toMember = [&](int slot, int& frames) {
-    restore(w, snapshot);
+    restoreBase();
     const TapRun run = runTap(w, viaCentre[slot]);
     frames = run.frames;
     return run.settled;
   };
 
+  // Which buttons are the open row's own (read now: a tap may load another scene).
+  std::vector<bool> rowOwn(buttons.size(), false);
+  if (openRule >= 0)
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+      for (const Binding& binding : buttons[i].object->button()->bindings)
+        if (isPanelHandler(panelRules()[static_cast<std::size_t>(openRule)], binding.objectName,
+                           binding.handlerName))
+          rowOwn[i] = true;
+
   bool fresh = true;
-  for (std::size_t i = 0; i < buttons.size(); ++i) {
-    if (!fresh) restore(w, snapshot);
+  auto tapButton = [&](std::size_t i) {
+    if (!fresh) restoreBase();
     fresh = false;
+    const bool own = rowOwn[i];
     // Names, bindings and places do not change in play, so the restored
     // engine's button at the same place is the same button.
     const Button& b = buttons[i];
@@ -873,25 +1133,38 @@ void Explorer::expand(Pending& p, Worker& w) {
     const int slot = bindings.size() == 1 ? selectorSlot(bindings[0].objectName, bindings[0].handlerName) : 0;
     const bool selector = slot != 0;
     bool reads = false;
-    for (const Binding& binding : bindings) reads = reads || touchesSelection(binding.objectName, binding.handlerName);
+    for (const Binding& binding : bindings)
+      reads = reads || touchesSelection(binding.objectName, binding.handlerName);
     const TapRun run = runTap(w, b.centre);
     if (!run.settled && !(reads && !selector && !members.empty())) {
       // From the other members too, when the tap leaves the selection.
       w.unsettled += 1 + members.size();
-      continue;
+      return;
     }
     Hash128 h{};
+    Hash128 rowLast{};
     if (run.settled)
-      h = record(run, i, bindings, sel.selected, 0, 0);
+      h = record(run, i, bindings, sel.selected, 0, 0, own, &rowLast);
     else
       ++w.unsettled;
-    if (members.empty()) continue;
+    if (run.settled && openRule >= 0 && !own && rowMembers.size() > 1) {
+      // Checked as it goes: the tap made for real from the last member.
+      current = static_cast<uint32_t>(rowMembers.size() - 1);
+      restoreBase();
+      const TapRun other = runTap(w, b.centre);
+      if (!other.settled || !(identityOf(w) == rowLast))
+        failRow("differs after " + buttonNames[i] + " from a member found by the row's taps");
+      current = 0;
+      restoreBase();
+      runTap(w, b.centre);  // back to the stored member's outcome for what follows
+    }
+    if (members.empty()) return;
     if (selector && (sel.selectable & (1u << slot))) {
       // From any member, the selector selects its slot and places the frame,
       // reading nothing the members differ in: the class's own member.
       if (!(h == classKey) || selectedSlot(w.engine()) != slot)
         fail(slot, "is selected, but its selector leads out of the class");
-      continue;
+      return;
     }
     if (reads && !selector) {
       // From every member, through its selector.
@@ -903,11 +1176,11 @@ void Explorer::expand(Pending& p, Worker& w) {
         }
         const TapRun other = runTap(w, b.centre);
         if (other.settled)
-          record(other, i, bindings, k, k, selectFrames);
+          record(other, i, bindings, k, k, selectFrames, own);
         else
           ++w.unsettled;
       }
-      continue;
+      return;
     }
     // The tap neither reads nor writes the selection: from another member it
     // does the same, and only what the per-frame rules derive from the
@@ -915,11 +1188,13 @@ void Explorer::expand(Pending& p, Worker& w) {
     // selected and one frame to derive.
     if (run.settled && selectedSlot(w.engine()) != sel.selected) {
       fail(sel.selected, "was changed by a tap that leaves the selection");
-      continue;
+      return;
     }
     // The ending goes on changing from frame to frame (its covers fade), so
-    // there, and on another scene, every member's tap is made for real.
-    const bool derive = w.selection.items && !atEnding(w.engine());
+    // there, and on another scene, every member's tap is made for real; so
+    // too a tap that is not the open row's own, whose outcome the row's
+    // members share out above.
+    const bool derive = w.selection.items && !atEnding(w.engine()) && !(openRule >= 0 && !own);
     for (int k : members) {
       Hash128 derived{};
       if (derive) {
@@ -932,7 +1207,10 @@ void Explorer::expand(Pending& p, Worker& w) {
         // New states, panel openings and a fixed sample of the rest are made
         // for real, which checks the argument as it goes.
         if (known < kUnknown && !opens && derived.a % kCheckOneIn != 0) {
-          w.edges.push_back({p.id, known, true});
+          if (!(own && derived == classKey)) {
+            w.edges.push_back({p.id, known, true});
+            noteArrival(known);
+          }
           continue;
         }
       }
@@ -946,9 +1224,37 @@ void Explorer::expand(Pending& p, Worker& w) {
         fail(k, "never settles after a tap that settles from the class's state");
         continue;
       }
-      if (!(record(other, i, bindings, k, k, selectFrames) == derived) && derive)
+      if (!(record(other, i, bindings, k, k, selectFrames, own) == derived) && derive)
         fail(k, "differs after " + buttonNames[i] + ", a tap that leaves the selection");
     }
+  };
+
+  // The row's own taps from every member, as the members are found; then the
+  // other taps from the stored member, with every member known.
+  if (openRule >= 0)
+    for (current = 0; current < rowMembers.size(); ++current)
+      for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (rowOwn[i]) tapButton(i);
+  current = 0;
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    if (!rowOwn[i]) tapButton(i);
+
+  if (openRule >= 0) {
+    // Every member must get back to the stored one by the row's taps.
+    std::vector<bool> back(rowMembers.size(), false);
+    back[0] = true;
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (const auto& [from, to] : rowEdges)
+        if (back[to] && !back[from]) back[from] = grew = true;
+    }
+    if (std::find(back.begin(), back.end(), false) != back.end())
+      failRow("reaches a setting by the row's taps that cannot get back");
+    std::vector<uint64_t> hashes;
+    for (const RowMember& m : rowMembers) hashes.push_back(m.hash);
+    const uint32_t set = internSet(std::move(hashes));
+    w.classes.emplace_back(p.id, set);
+    for (uint32_t to : everyMemberArrives) w.arrivals.emplace_back(to, set);
   }
 }
 
@@ -963,6 +1269,13 @@ std::string Explorer::scriptFor(uint32_t id) const {
     line("load TitleScene");
     line("frames " + std::to_string(n.titleFrames));
   };
+  auto prefix = [&](const Node& n) {
+    if (n.prefix == kNone) return;
+    for (const auto& [button, frames] : prefixes_[n.prefix]) {
+      line("tapon " + names_[button]);
+      line("frames " + std::to_string(frames));
+    }
+  };
   for (uint32_t at : path) {
     const Node& n = nodes_[at];
     switch (n.kind) {
@@ -971,6 +1284,7 @@ std::string Explorer::scriptFor(uint32_t id) const {
         line("frames " + std::to_string(n.frames));
         break;
       case MoveKind::Tap:
+        prefix(n);
         if (n.select != kNone) {
           line("tapon " + names_[n.select]);
           line("frames " + std::to_string(n.selectFrames));
@@ -982,6 +1296,7 @@ std::string Explorer::scriptFor(uint32_t id) const {
         newProcess(n);
         break;
       case MoveKind::QuitAt:
+        prefix(n);
         if (n.select != kNone) {
           line("tapon " + names_[n.select]);
           line("frames " + std::to_string(n.selectFrames));
@@ -1079,11 +1394,19 @@ std::vector<std::string> Explorer::proveMerges(std::vector<Worker>& workers, con
           for (const std::string* setting : settings[o.rule]) {
             putSettings(w.engine(), *place, *setting);
             const uint32_t id = find(identityOf(w));
-            if (id == kNone || component[id] != component[o.state]) {
+            bool member = true;  // of the open row's class the state stands for, if it is one
+            if (id != kNone && w.arrivalRule >= 0) {
+              auto it = classSet_.find(id);
+              member =
+                  it != classSet_.end() &&
+                  std::binary_search(sets_[it->second]->begin(), sets_[it->second]->end(), w.arrivalSetting);
+            }
+            if (id == kNone || component[id] != component[o.state] || !member) {
               std::lock_guard lock(failuresMutex);
               failures.push_back("panel " + std::string(panelRules()[o.rule].name) + ": from state " +
                                  std::to_string(o.state) +
                                  (id == kNone ? " a setting left behind is never reached"
+                                  : !member   ? " a setting left behind is not one the open row's taps reach"
                                               : " a setting left behind is reached, but not both ways"));
               break;
             }
@@ -1100,6 +1423,33 @@ std::vector<std::string> Explorer::proveMerges(std::vector<Worker>& workers, con
   for (auto& t : pool) t.join();
   if (errors) throw std::runtime_error(error);
   std::sort(failures.begin(), failures.end());
+  return failures;
+}
+
+std::vector<std::string> Explorer::checkArrivals(const std::vector<Worker>& workers) {
+  for (const Worker& w : workers)
+    for (const auto& [state, set] : w.classes) classSet_[state] = set;
+  std::set<std::pair<uint32_t, uint32_t>> checked;  // (class set, arrival set) known to be included
+  std::vector<std::string> failures;
+  std::size_t more = 0;
+  for (const Worker& w : workers)
+    for (const auto& [state, set] : w.arrivals) {
+      auto it = classSet_.find(state);
+      if (it == classSet_.end()) continue;  // not expanded (a bounded run)
+      if (checked.count({it->second, set})) continue;
+      const std::vector<uint64_t>& members = *sets_[it->second];
+      const std::vector<uint64_t>& arriving = *sets_[set];
+      if (std::includes(members.begin(), members.end(), arriving.begin(), arriving.end())) {
+        checked.emplace(it->second, set);
+        continue;
+      }
+      if (failures.size() < 20)
+        failures.push_back("open panel: state " + std::to_string(state) +
+                           " is reached with a setting its row's taps do not reach from it");
+      else
+        ++more;
+    }
+  if (more) failures.push_back("open panel: " + std::to_string(more) + " more such arrivals");
   return failures;
 }
 
@@ -1242,6 +1592,10 @@ Result Explorer::run() {
   const std::vector<bool> any = reachesEnding(false), clean = reachesEnding(true);
   result.states = n;
   result.exhausted = !limitHit_;
+  {
+    const std::vector<std::string> rows = checkArrivals(workers);
+    result.unproved.insert(result.unproved.end(), rows.begin(), rows.end());
+  }
   if (result.exhausted) {
     if (options_.progress)
       *options_.progress << "explore: proving " << openings_.size() << " panel openings\n";

@@ -13,7 +13,9 @@
 // lists it in Result::unproved. A state whose selected slot a finger could
 // select again stands for all the states that differ from it only in which
 // such slot is selected; the taps that read the selection are made from each
-// of them, the others once.
+// of them, the others once. Likewise a state on an open lamp row stands for
+// the states that differ from it only in the lamps a finger can switch: the
+// lamp taps are made from each of them, the others once.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +37,9 @@ struct Options {
   // Let a state stand for every state that differs from it only in which
   // selectable slot is selected (and checks each class at run time).
   bool mergeSelection = true;
+  // Let a state on an open lamp row stand for every state that differs from
+  // it only in the lamps a finger can switch there (and check each class).
+  bool mergeOpenPanels = true;
 };
 
 // A state that fails a check, with the shortest way to it from a new game as

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/ButtonPassManager.h"
 #include "game/ItemManager.h"
 #include "game/MoveManager.h"
 
@@ -141,9 +142,9 @@ int meantStage(std::string_view handlerName, int slot) {
 
 const std::vector<PanelRule>& panelRules() {
   static const std::vector<PanelRule> kPanels = {
-      {"lamps 1", {"APush_Tentou1_"}, {"Tentou1_In", "Tentou1_Go"}, "t6open"},
-      {"lamps 3", {"AAPush_Tentou3_"}, {"Tentou3_In", "Tentou3_Go"}, "t7open"},
-      {"lamps 4", {"APush_Tentou4_"}, {"Tentou4_In", "Tentou4_Go"}, "t12open"},
+      {"lamps 1", {"APush_Tentou1_"}, {"Tentou1_In", "Tentou1_Go"}, "t6open", 1, 0},
+      {"lamps 3", {"AAPush_Tentou3_"}, {"Tentou3_In", "Tentou3_Go"}, "t7open", 1, 1},
+      {"lamps 4", {"APush_Tentou4_"}, {"Tentou4_In", "Tentou4_Go"}, "t12open", 1, 2},
       {"symbols 1", {"Push_Change1_"}, {"Change1_Go"}, "t1open"},
       {"symbols 2", {"Push_Change2_"}, {"Change2_Go"}, "t1open"},
       {"symbols 3", {"Push_Change3_"}, {"Change3_Go"}, "t1open"},
@@ -162,6 +163,25 @@ bool isPanelHandler(const PanelRule& panel, std::string_view objectName, std::st
   for (const char* prefix : panel.handlers)
     if (handlerName.substr(0, std::strlen(prefix)) == prefix) return true;
   return false;
+}
+
+bool showsPattern(const Engine& engine, const PanelRule& panel) {
+  const auto* buttons = componentOf<game::ButtonPassManager>(engine, "ButtonPassManager");
+  return panel.lampRow >= 0 && buttons && buttons->lampRowSolved(panel.lampRow);
+}
+
+int panelEntry(const PanelRule& panel, std::string_view objectName, std::string_view handlerName) {
+  if (panel.opensAt == 0 || objectName != "ButtonPassManager" || panel.handlers.empty()) return -1;
+  const std::string_view prefix = panel.handlers[0];
+  if (handlerName.substr(0, prefix.size()) != prefix) return -1;
+  const std::string_view number = handlerName.substr(prefix.size());
+  if (number.empty() || number.size() > 2) return -1;
+  int k = 0;
+  for (char c : number) {
+    if (c < '0' || c > '9') return -1;
+    k = k * 10 + (c - '0');
+  }
+  return k >= 1 ? k - 1 : -1;
 }
 
 bool touchesNoPanel(std::string_view handlerName) {

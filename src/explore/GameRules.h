@@ -52,15 +52,32 @@ int meantStage(std::string_view handlerName, int slot);
 // either returns at once, reading nothing, while the MoveManager int field
 // `freeze` is not 0, or reads none of them and writes fixed values (the miss
 // steps). Nothing sets `freeze` back to 0.
+//
+// `opensAt`, when not 0, lets the explorer merge the panel's settings while it
+// is open too: the value of the ButtonPassManager counter `buttonNo` at which
+// any of the panel's taps opens its lock (so that with the counter there the
+// settings stay apart). It rests on two more facts of the code: the own
+// handler named `handlers[0]` followed by k (1-based) writes entry k-1 of every
+// field and nothing else of the panel, and it reads the others only to compare
+// them with the pattern (then sets the counter to `opensAt`), which
+// showsPattern tells.
 struct PanelRule {
   const char* name;
   std::vector<const char*> handlers;
   std::vector<const char*> fields;
   const char* freeze;
+  int opensAt = 0;
+  int lampRow = -1;  // with opensAt: the row ButtonPassManager::lampRowSolved asks about
 };
+// Whether the panel shows the pattern that solves it: then its setting is not
+// reachable from the others without solving it, and stays apart.
+bool showsPattern(const Engine& engine, const PanelRule& panel);
 const std::vector<PanelRule>& panelRules();
 // Whether the handler belongs to the panel.
 bool isPanelHandler(const PanelRule& panel, std::string_view objectName, std::string_view handlerName);
+// The entry (0-based) an own handler of a panel with `opensAt` writes; -1 for
+// another handler or a panel without it.
+int panelEntry(const PanelRule& panel, std::string_view objectName, std::string_view handlerName);
 // A ButtonPassManager handler known to touch no panel's settings (keypads,
 // button pads, targets). A ButtonPassManager handler that is neither this nor
 // a panel's own counts as touching every panel.

@@ -57,6 +57,9 @@ class ButtonPassManager : public fe::Component {
   // Return the candle row or the targets to rest and clear the counter.
   void Candle_Miss();
   void Tentou2_Miss();
+  // Whether lamp row `row` (0: Tentou1, 1: Tentou3, 2: Tentou4) shows its
+  // pattern.
+  bool lampRowSolved(int row) const;
 
  private:
   struct LampRow;

@@ -46,10 +46,17 @@ void ButtonPassManager::toggleLamp(int32_t rowLamp) {
   int32_t& entry = lamps[static_cast<std::size_t>(lamp)];
   entry = entry != 0 ? 0 : 1;
   picture.setActive(entry == 1);
-  bool solved = true;
-  for (std::size_t i = 0; i < r.pattern.size() && solved; ++i) solved = lamps[i] == r.pattern[i];
-  if (solved) buttonNo = 1;
+  if (lampRowSolved(rowLamp / kLampsPerRow)) buttonNo = 1;
   audioSource.playOneShot(this->*r.sound);
+}
+
+bool ButtonPassManager::lampRowSolved(int row) const {
+  const LampRow& r = lampRow(row);
+  const std::vector<int32_t>& lamps = this->*r.lamps;
+  if (lamps.size() < r.pattern.size()) return false;
+  for (std::size_t i = 0; i < r.pattern.size(); ++i)
+    if (lamps[i] != r.pattern[i]) return false;
+  return true;
 }
 
 void ButtonPassManager::describeLamps(fe::ComponentType& t) {
