@@ -154,6 +154,55 @@ TEST_F(EngineTest, UpdatesRunOncePerFrameOnShownObjectsOnly) {
   EXPECT_DOUBLE_EQ(engine->time(), 2.0 / 60.0);
 }
 
+// A type that updates its instances in runs: each run is logged as the tags
+// it was handed, and each shown member as it is updated.
+struct Batched : Component {
+  static const ComponentType& type() {
+    static const ComponentType t{"Batched",
+                                 [] { return std::unique_ptr<Component>(new Batched); },
+                                 {FE_FIELD(Batched, tag)},
+                                 {},
+                                 &Batched::updateRun};
+    return t;
+  }
+  const ComponentType& componentType() const override { return type(); }
+  static void updateRun(Component* const* components, std::size_t count, float) {
+    Probe::log() += "[";
+    for (std::size_t i = 0; i < count; ++i) {
+      auto& b = static_cast<Batched&>(*components[i]);
+      if (b.gameObject().activeInHierarchy()) Probe::log() += b.tag;
+    }
+    Probe::log() += "] ";
+  }
+  std::string tag;
+};
+
+TEST(EngineRuns, ARunIsTheComponentsOfOneTypeThatFollowOneAnotherInSceneOrder) {
+  Probe::log().clear();
+  ComponentRegistry registry;
+  registry.add(Probe::type());
+  registry.add(Batched::type());
+  SceneLibrary library;
+  library.add(parseScene("R", {{"r.json", R"({
+      "objects": [
+        {"name": "a", "components": {"Batched": {"tag": "a"}}},
+        {"name": "b", "components": {"Batched": {"tag": "b"}}},
+        {"name": "p", "components": {"Probe": {"tag": "p"}}},
+        {"name": "c", "active": false, "components": {"Batched": {"tag": "c"}}},
+        {"name": "d", "components": {"Batched": {"tag": "d"}}}
+      ]})"}}, registry));
+  MemoryStore store;
+  RecordingServices recorders;
+  Engine engine(library, recorders.over(store));
+  ASSERT_TRUE(engine.loadSceneNow("R"));
+  Probe::log().clear();
+  engine.runFrame();
+  // The probe between them splits the runs; the hidden member is handed over
+  // and passed by the run itself.
+  EXPECT_EQ(Probe::log(), "[ab] [d] ");
+  EXPECT_EQ(engine.find("p").getComponent<Probe>()->updates, 1);
+}
+
 // The visitor hands each kind the type whose kind it is, so a field is never
 // read as another type.
 TEST(FieldVisit, EachKindIsVisitedAsItsOwnType) {

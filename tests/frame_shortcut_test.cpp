@@ -17,6 +17,7 @@
 #include "alloc_counter.h"
 #include "game/ItemManager.h"
 #include "game/MoveManager.h"
+#include "game/views/ShownWhileStored.h"
 #include "progress_keys.h"
 #include "test_support.h"
 
@@ -68,6 +69,9 @@ class Twins {
     // A scene load makes new controllers: tell each before its first frame.
     if (auto* m = full.controller<game::MoveManager>("MoveManager")) m->deriveEveryFrame = true;
     if (auto* i = full.controller<game::ItemManager>("ItemManager")) i->deriveEveryFrame = true;
+    for (const auto& o : full.engine().objects())
+      for (const auto& c : o->components())
+        if (auto* s = dynamic_cast<game::ShownWhileStored*>(c.get())) s->deriveEveryFrame = true;
     fast.engine().runFrame();
     full.engine().runFrame();
     ++frameCount;
@@ -198,6 +202,10 @@ const OutsideWrite kOutsideWrites[] = {
     {"the cat stood on the pedestal with the ladder lowered",
      [](Game& g) { g.controller<game::ItemManager>("ItemManager")->daizaneko_In = 1; },
      [](Game& g) { g.controller<game::MoveManager>("MoveManager")->hasigo_In = 1; }},
+    {"a picture shown by a stored key hidden", [](Game& g) { hideObject(g, "Item5_Icon_Water"); }},
+    {"a stored key's shower given another key",
+     [](Game& g) { g.console.execute("set PoolCoin_Shown.key KEY_HAVEITEM3"); }},
+    {"a stored key's shower given another value", [](Game& g) { g.console.execute("set PoolCoin_Shown.value 1"); }},
     {"a stored entry changed", [](Game& g) { g.store().setInt("KEY_HAVEITEM3", 1); }},
     {"the store wiped", [](Game& g) { g.store().deleteAll(); }},
 };

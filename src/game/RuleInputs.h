@@ -79,8 +79,20 @@ class RuleInputs {
         return load<uint64_t>(r.at) == load<uint64_t>(kept) &&
                load<uint64_t>(static_cast<const unsigned char*>(r.at) + 8) == load<uint64_t>(kept + 8);
       default:
-        return std::memcmp(r.at, kept, r.size) == 0;
+        return r.size >= 8 && r.size <= kInlineCompare ? sameWords(r.at, kept, r.size)
+                                                         : std::memcmp(r.at, kept, r.size) == 0;
     }
+  }
+  static constexpr std::size_t kInlineCompare = 256;
+  // Whole words, then the last bytes as the word that ends the region (the
+  // caller passes regions of at least a word).
+  static bool sameWords(const void* at, const unsigned char* kept, std::size_t size) {
+    const auto* live = static_cast<const unsigned char*>(at);
+    uint64_t diff = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) diff |= load<uint64_t>(live + i) ^ load<uint64_t>(kept + i);
+    if (i < size) diff |= load<uint64_t>(live + size - 8) ^ load<uint64_t>(kept + size - 8);
+    return diff == 0;
   }
   template <class T>
   static T load(const void* p) {

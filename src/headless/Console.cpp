@@ -256,6 +256,7 @@ Console::Console(HeadlessGame& game, std::ostream& out) : game_(game), out_(out)
         fail("set takes only int and text fields, not a " + std::string(fieldKindName(fp.field->kind)));
       }
     });
+    game_.engine().noteFieldWrites();
   });
   addCommand("obj", [this](const Args& a) {
     needArgs(a, 1, "obj PATH");

@@ -152,6 +152,12 @@ struct ComponentType {
   std::vector<FieldInfo> fields;
   // The public handlers: what buttons and the console's call reach.
   std::vector<HandlerInfo> handlers;
+  // Optional: runs the per-frame update of a run of this type's components
+  // that follow one another in scene order, doing exactly what Update on each
+  // in turn would do, including skipping those whose object is not shown in
+  // its hierarchy at its turn. A type whose instances share one rule checks
+  // them in one loop instead of a call each.
+  void (*updateRun)(Component* const* components, std::size_t count, float dt) = nullptr;
 
   const FieldInfo* field(std::string_view fieldName) const;
   const HandlerInfo* handler(std::string_view handlerName) const;

@@ -109,8 +109,28 @@ void Engine::destroyObject(std::size_t index) {
   if (doomed->watched()) ++watchedWrites_;
   objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(index));
   std::erase(withComponents_, doomed.get());
+  listUpdaters();
   std::erase(withButtons_, doomed.get());
   registry_.remove(doomed->self_.index());
+}
+
+void Engine::listUpdaters() {
+  updaters_.clear();
+  updateOrder_.clear();
+  for (GameObject* o : withComponents_)
+    for (const auto& c : o->components_) {
+      updaters_.push_back({o, nullptr, 1});
+      updateOrder_.push_back(c.get());
+    }
+  // A run starts at its first component and spans those of its type that
+  // follow at once; the rest of the run is passed over.
+  for (std::size_t i = 0; i < updaters_.size();) {
+    auto run = updateOrder_[i]->componentType().updateRun;
+    std::size_t end = i + 1;
+    while (run && end < updaters_.size() && updateOrder_[end]->componentType().updateRun == run) ++end;
+    if (run) updaters_[i] = {updaters_[i].object, run, static_cast<uint32_t>(end - i)};
+    i = end;
+  }
 }
 
 void Engine::applySceneLoad(const SceneData& data) {
@@ -174,6 +194,7 @@ void Engine::applySceneLoad(const SceneData& data) {
     if (!o->components_.empty()) withComponents_.push_back(o.get());
     if (o->button_) withButtons_.push_back(o.get());
   }
+  listUpdaters();
   positionOfSlot_.assign(positionOfSlot_.size(), -1);
   refOfPosition_.clear();
   for (std::size_t i = 0; i < objects_.size(); ++i) {
@@ -218,10 +239,15 @@ void Engine::runFrame() {
   }
   runDueCalls();
   const float dt = static_cast<float>(step_);
-  for (std::size_t i = 0; i < withComponents_.size(); ++i) {
-    GameObject& o = *withComponents_[i];
-    if (!o.activeInHierarchy()) continue;
-    for (std::size_t k = 0; k < o.components_.size(); ++k) o.components_[k]->Update(dt);
+  for (std::size_t i = 0; i < updaters_.size();) {
+    const Updater& u = updaters_[i];
+    if (u.run) {
+      u.run(&updateOrder_[i], u.count, dt);
+      i += u.count;
+      continue;
+    }
+    if (u.object->activeInHierarchy()) updateOrder_[i]->Update(dt);
+    ++i;
   }
   if (services_.store) services_.store->commit();
   if (!pendingLoad_.empty()) {

@@ -66,6 +66,13 @@ class Engine {
   void watch(GameObject& object) { object.watchedWrites_ = &watchedWrites_; }
   uint64_t watchedWrites() const { return watchedWrites_; }
 
+  // Writes to components' fields made through their tables rather than by
+  // the components' own code (the console's set, a snapshot put back) are
+  // counted here by whoever makes them. A component whose settings only the
+  // table writes may keep what it derived from them while the count stays.
+  void noteFieldWrites() { ++fieldWrites_; }
+  uint64_t fieldWrites() const { return fieldWrites_; }
+
   // Time.
   void runFrame();
   int64_t frameCount() const { return frame_; }
@@ -129,10 +136,21 @@ class Engine {
   uint64_t serial_;
   uint64_t nextSequence_ = 0;
   uint64_t watchedWrites_ = 0;
+  uint64_t fieldWrites_ = 0;
   std::string sceneName_;
   std::string pendingLoad_;
   ObjectRegistry registry_;
   std::vector<std::unique_ptr<GameObject>> objects_;
+  // The per-frame updates in scene order: a component each, or a run of one
+  // type's components updated together (its first entry names the run).
+  struct Updater {
+    GameObject* object;
+    void (*run)(Component* const*, std::size_t, float);
+    uint32_t count;
+  };
+  void listUpdaters();
+  std::vector<Updater> updaters_;
+  std::vector<Component*> updateOrder_;  // the component of each entry of updaters_
   std::vector<GameObject*> withComponents_;  // objects_ that have components, in scene order
   std::vector<int32_t> positionOfSlot_;
   std::vector<ObjectRef> refOfPosition_;

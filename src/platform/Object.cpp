@@ -43,12 +43,6 @@ void ObjectRef::setColor(Color color) const {
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_.get())
-    if (!o->active_) return false;
-  return true;
-}
-
 Vec3 GameObject::worldPosition() const {
   Vec3 p;
   for (const GameObject* o = this; o; o = o->parent_.get()) {

@@ -115,7 +115,11 @@ class alignas(64) GameObject {
     noteWrite();
   }
   // Shown itself and every ancestor shown.
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_.get())
+      if (!o->active_) return false;
+    return true;
+  }
 
   Vec3 localPosition() const { return position_; }
   void setLocalPosition(Vec3 p) {

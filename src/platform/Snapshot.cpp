@@ -334,6 +334,7 @@ bool Snapshot::restore(Engine& engine, MemoryStore* store) const {
   if (engine.sceneName_ != scene_ || layoutOf(engine) != layout_) {
     if (!engine.loadSceneNow(scene_) || layoutOf(engine) != layout_) return false;
   }
+  engine.noteFieldWrites();
   StateReader in(state_, &engine);
   for (const auto& o : engine.objects_) readObject(in, *o);
   for (const auto& o : engine.objects_)
@@ -353,6 +354,7 @@ bool Snapshot::restoreChanged(Engine& engine, MemoryStore* store, const std::vec
       return false;
     baseFound_ = baseMarks.written;
   }
+  engine.noteFieldWrites();
   const auto& objects = engine.objects_;
   // Components in scene order, without a visit to every object.
   std::vector<Component*>& components = componentScratch;
