@@ -190,7 +190,8 @@ TEST(EngineRuns, ARunIsTheComponentsOfOneTypeThatFollowOneAnotherInSceneOrder) {
         {"name": "p", "components": {"Probe": {"tag": "p"}}},
         {"name": "c", "active": false, "components": {"Batched": {"tag": "c"}}},
         {"name": "d", "components": {"Batched": {"tag": "d"}}}
-      ]})"}}, registry));
+      ]})"}},
+                         registry));
   MemoryStore store;
   RecordingServices recorders;
   Engine engine(library, recorders.over(store));

@@ -205,7 +205,8 @@ const OutsideWrite kOutsideWrites[] = {
     {"a picture shown by a stored key hidden", [](Game& g) { hideObject(g, "Item5_Icon_Water"); }},
     {"a stored key's shower given another key",
      [](Game& g) { g.console.execute("set PoolCoin_Shown.key KEY_HAVEITEM3"); }},
-    {"a stored key's shower given another value", [](Game& g) { g.console.execute("set PoolCoin_Shown.value 1"); }},
+    {"a stored key's shower given another value",
+     [](Game& g) { g.console.execute("set PoolCoin_Shown.value 1"); }},
     {"a stored entry changed", [](Game& g) { g.store().setInt("KEY_HAVEITEM3", 1); }},
     {"the store wiped", [](Game& g) { g.store().deleteAll(); }},
 };

@@ -80,7 +80,7 @@ class RuleInputs {
                load<uint64_t>(static_cast<const unsigned char*>(r.at) + 8) == load<uint64_t>(kept + 8);
       default:
         return r.size >= 8 && r.size <= kInlineCompare ? sameWords(r.at, kept, r.size)
-                                                         : std::memcmp(r.at, kept, r.size) == 0;
+                                                       : std::memcmp(r.at, kept, r.size) == 0;
     }
   }
   static constexpr std::size_t kInlineCompare = 256;

@@ -150,7 +150,7 @@ class Engine {
   };
   void listUpdaters();
   std::vector<Updater> updaters_;
-  std::vector<Component*> updateOrder_;  // the component of each entry of updaters_
+  std::vector<Component*> updateOrder_;      // the component of each entry of updaters_
   std::vector<GameObject*> withComponents_;  // objects_ that have components, in scene order
   std::vector<int32_t> positionOfSlot_;
   std::vector<ObjectRef> refOfPosition_;
