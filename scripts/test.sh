@@ -9,12 +9,14 @@ cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFE_WERROR=ON
 cmake --build build/ci -j "$jobs"
 ctest --test-dir build/ci --output-on-failure -j "$jobs"
 # A bounded exploration of the game's scenes (the full one is scripts/explore.sh):
-# no stuck state and no trap among the first states; exit 1 only means "not exhausted".
+# no stuck state and no trap among the first states, and the title every store
+# content they hold continues from leads to the ending; exit 1 only means "not
+# exhausted".
 status=0
 out=$(build/ci/festival-explore --threads "$jobs" --max-states "${EXPLORE_STATES:-20000}" 2>/dev/null) || status=$?
 summary=$(printf '%s\n' "$out" | grep '^states ' || true)
 echo "festival-explore: $summary"
-if [ "$status" -gt 1 ] || [[ "$summary" != *" stuck 0 traps 0 "* ]]; then
+if [ "$status" -gt 1 ] || [[ "$summary" != *" stuck 0 traps 0 "* ]] || [[ "$out" == *"# not proven"* ]]; then
   printf '%s\n' "$out"
   exit 1
 fi

@@ -302,11 +302,34 @@ TEST(Explore, MergedOpenRowsGiveTheSameAnswers) {
   }
 }
 
+// Stopped just after the lamp is lit, the run has not seen a stuck state, yet
+// the title the soft-locked store continues from has no way to the ending:
+// that is reported with the way to the state, and replayed.
+TEST(Explore, ABoundedRunProvesEachStoreItReachedAndNamesOneThatLeadsNowhere) {
+  const fs::path dir = fixtureData("explore_softlock");
+  const ExploreRun run =
+      runExplore(dir, "--data " + (dir / "data").string() + " --threads 1 --max-states 12");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(summaryOf(run.out).find(" exhausted no stuck 0 traps 0 "), std::string::npos) << run.out;
+  const std::string mark = "# not proven: state ";
+  const std::size_t at = run.out.find(mark);
+  ASSERT_NE(at, std::string::npos) << run.out;
+  const std::size_t begin = run.out.find('\n', at) + 1;
+  const std::string script = run.out.substr(begin, run.out.find("\n\n", begin) + 1 - begin);
+  EXPECT_EQ(replay(dir, script, "get ItemManager.tama5_In\nget MoveManager.door\n"), "1\n0\n") << script;
+  const std::string buttons =
+      replay(dir, script + explore::kQuitLine + "\nload TitleScene\nwait 6\n", "buttons\n");
+  EXPECT_FALSE(reachable(buttons, "Door")) << buttons;
+  fs::remove_all(dir);
+}
+
 TEST(Explore, BoundedRunOnTheGameIsNotExhausted) {
   const fs::path dir = fs::temp_directory_path();
   const ExploreRun run =
-      runExplore(dir, "--data " + std::string(FE_TEST_DATA_DIR) + " --threads 2 --max-states 300");
+      runExplore(dir, "--data " + std::string(FE_TEST_DATA_DIR) + " --threads 6 --max-states 300");
   EXPECT_EQ(run.status, 1);
+  // The title of every store content reached leads to the ending.
+  EXPECT_EQ(run.out.find("# not proven"), std::string::npos) << run.out;
   EXPECT_TRUE(std::regex_match(
       summaryOf(run.out),
       std::regex(R"(states 300 transitions \d+ exhausted no stuck 0 traps 0 dead \d+ seconds \d+\.\d)")))

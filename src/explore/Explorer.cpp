@@ -473,6 +473,31 @@ class Explorer {
   std::unordered_map<uint32_t, uint32_t> classSet_;
   // Whether every arrival's setting is a member of its class; what fails.
   std::vector<std::string> checkArrivals(const std::vector<Worker>& workers);
+
+  // Every store content a reached state holds, with the first such state.
+  struct StoreSeen {
+    Entries entries;
+    uint32_t state;
+  };
+  std::mutex storesMutex_;
+  std::unordered_map<Hash128, StoreSeen, HashOf> stores_;
+  void noteStore(const MemoryStore& store, uint32_t state) {
+    Entries entries = entriesOf(store);
+    const Hash128 key = hashEntries(entries);
+    std::lock_guard lock(storesMutex_);
+    stores_.try_emplace(key, StoreSeen{std::move(entries), state});
+  }
+  // The proof through quitting: whether a new process on a store holding
+  // these entries gets from its title to the ending over clean moves.
+  bool proveStore(std::vector<Worker>& workers, const Entries& entries);
+  // From that title, breadth first within the store content: true when the
+  // ending or a store content proven already is reached; otherwise the other
+  // store contents a clean move leads to, up to `wanted` of them.
+  bool searchFromTitle(std::vector<Worker>& workers, const Entries& entries, std::size_t wanted,
+                       std::vector<Entries>& next);
+  std::unordered_set<Hash128, HashOf> proven_, failed_, proving_;
+  std::vector<Entries> provenEntries_;
+  uint64_t proofStates_ = 0;
   const PanelPlace* placeOf(const Worker& w, int rule) const {
     for (const PanelPlace& p : w.places)
       if (static_cast<int>(p.rule) == rule) return &p;
@@ -838,19 +863,23 @@ uint32_t Explorer::intern(const Hash128& h, const Node& node, Worker& w) {
   // New so far: the snapshot is packed outside the locks, and dropped if
   // another thread added the same state meanwhile.
   Pending packed = pack(0, Snapshot::capture(w.engine(), &w.store()));
-  std::lock_guard lock(shard.mutex);
-  auto it = shard.ids.find(h);
-  if (it != shard.ids.end()) return it->second;
-  std::lock_guard nodesLock(nodesMutex_);
-  if (options_.maxStates && nodes_.size() >= options_.maxStates) {
-    limitHit_ = true;
-    return kUnknown;
+  uint32_t id;
+  {
+    std::lock_guard lock(shard.mutex);
+    auto it = shard.ids.find(h);
+    if (it != shard.ids.end()) return it->second;
+    std::lock_guard nodesLock(nodesMutex_);
+    if (options_.maxStates && nodes_.size() >= options_.maxStates) {
+      limitHit_ = true;
+      return kUnknown;
+    }
+    id = static_cast<uint32_t>(nodes_.size());
+    nodes_.push_back(node);
+    packed.id = id;
+    next_.push_back(std::move(packed));
+    shard.ids.emplace(h, id);
   }
-  const auto id = static_cast<uint32_t>(nodes_.size());
-  nodes_.push_back(node);
-  packed.id = id;
-  next_.push_back(std::move(packed));
-  shard.ids.emplace(h, id);
+  noteStore(w.store(), id);
   return id;
 }
 
@@ -1453,6 +1482,158 @@ std::vector<std::string> Explorer::checkArrivals(const std::vector<Worker>& work
   return failures;
 }
 
+// How far a store content is from another the game can get to from it: the
+// sum of the values still to grow (items' stages and locks' flags only grow
+// as a game goes on); none when some value would have to fall.
+constexpr int64_t kFar = INT64_MAX;
+int64_t distanceTo(const Entries& from, const Entries& to) {
+  int64_t sum = 0;
+  std::size_t i = 0, j = 0;
+  while (i < from.size() || j < to.size()) {
+    const bool inFrom = i < from.size(), inTo = j < to.size();
+    const int cmp = !inFrom ? 1 : !inTo ? -1 : from[i].first.compare(to[j].first);
+    const int32_t a = cmp <= 0 ? from[i].second : 0, b = cmp >= 0 ? to[j].second : 0;
+    if (b < a) return kFar;
+    sum += b - a;
+    if (cmp <= 0) ++i;
+    if (cmp >= 0) ++j;
+  }
+  return sum;
+}
+
+bool Explorer::searchFromTitle(std::vector<Worker>& workers, const Entries& entries, std::size_t wanted,
+                               std::vector<Entries>& next) {
+  constexpr std::size_t kLocalLimit = 20000;
+  const Hash128 key = hashEntries(entries);
+  Worker& first = workers[0];
+  first.game = freshGame();
+  first.filterLayout = 0;
+  for (const auto& [k, v] : entries) first.store().setInt(k, v);
+  first.engine().loadSceneNow("TitleScene");
+  for (int frames = 0; !settled(first.engine()) && frames < kSettleLimit; ++frames) first.engine().runFrame();
+  auto identity = [this](Worker& w) {
+    ensureLayout(w);
+    IdentityFilter plain;
+    plain.skipObject = w.ambient;
+    plain.skipImage.assign(w.ambient.size(), false);
+    const std::vector<uint8_t> bytes = Snapshot::identity(w.engine(), &w.store(), plain);
+    return hashBytes(bytes.data(), bytes.size());
+  };
+  std::unordered_set<Hash128, HashOf> seen{identity(first)}, offered;
+  std::vector<Pending> level{pack(0, Snapshot::capture(first.engine(), &first.store()))};
+  std::size_t states = 1;
+  std::atomic<bool> done{false};
+  bool reached = false;  // the ending or a proven store content (under the mutex)
+  std::mutex mutex;
+  // Under the mutex: true when the way on is proven already.
+  auto offer = [&](Entries other) {
+    const Hash128 h = hashEntries(other);
+    if (h == key || !offered.insert(h).second) return false;
+    if (proven_.count(h)) return true;
+    next.push_back(std::move(other));
+    return false;
+  };
+  // Every clean tap from one state: ways on, the ending, new states of this
+  // store content for the next level.
+  auto expandOne = [&](Worker& w, const Pending& packed, std::vector<Pending>& grown) {
+    const Snapshot state = unpack(packed);
+    restore(w, state);
+    std::vector<Button> buttons = reachableButtons(w.engine());
+    std::erase_if(buttons, [&](const Button& b) {
+      const auto& bindings = b.object->button()->bindings;
+      bool menuOnly = !bindings.empty();
+      for (const Binding& binding : bindings) {
+        if (!entries.empty() && startsOver(binding.objectName, binding.handlerName)) return true;
+        menuOnly = menuOnly && isMenuHandler(binding.objectName, binding.handlerName);
+      }
+      return menuOnly;
+    });
+    const int selected = selectedSlot(w.engine());
+    const int stage = selected >= 1 && selected <= 10 ? shownStage(w.engine(), selected) : 0;
+    const uint64_t digest = progressDigest(w.engine());
+    for (std::size_t i = 0; i < buttons.size() && !done; ++i) {
+      if (i) restore(w, state);
+      const std::vector<Binding> bindings =
+          w.engine().hitTest(buttons[i].centre.x, buttons[i].centre.y)->button()->bindings;
+      const TapRun run = runTap(w, buttons[i].centre);
+      bool clean = true;
+      if (selected != 0 && progressDigest(w.engine()) != digest)
+        for (const Binding& b : bindings)
+          if (isItemUse(b.objectName, b.handlerName) && meantStage(b.handlerName, selected) != stage)
+            clean = false;
+      if (!clean) continue;
+      const bool ending = run.settled && atEnding(w.engine());
+      Entries now = run.settled ? entriesOf(w.store()) : Entries{};
+      const bool same = run.settled && hashEntries(now) == key;
+      const Hash128 h = same ? identity(w) : Hash128{};
+      std::lock_guard lock(mutex);
+      bool found = ending;
+      for (const auto& middle : run.middles) found = offer(middle.second) || found;
+      if (run.settled && !same) found = offer(std::move(now)) || found;
+      reached = reached || found;
+      if (found || next.size() >= wanted) done = true;
+      if (same && states < kLocalLimit && seen.insert(h).second) {
+        ++states;
+        grown.push_back(pack(0, Snapshot::capture(w.engine(), &w.store())));
+      }
+    }
+  };
+  while (!level.empty() && !done) {
+    std::vector<std::vector<Pending>> grown(workers.size());
+    std::atomic<std::size_t> at{0};
+    auto work = [&](std::size_t k) {
+      for (std::size_t i; !done && (i = at++) < level.size();) expandOne(workers[k], level[i], grown[k]);
+    };
+    std::vector<std::thread> pool;
+    const std::size_t helpers = std::min(workers.size(), level.size()) - 1;
+    for (std::size_t k = 1; k <= helpers; ++k) pool.emplace_back(work, k);
+    work(0);
+    for (auto& t : pool) t.join();
+    proofStates_ += level.size();
+    level.clear();
+    for (auto& g : grown)
+      for (auto& p : g) level.push_back(std::move(p));
+  }
+  return reached;
+}
+
+bool Explorer::proveStore(std::vector<Worker>& workers, const Entries& entries) {
+  constexpr std::size_t kFirstOffers = 1;
+  const Hash128 key = hashEntries(entries);
+  if (proven_.count(key)) return true;
+  if (failed_.count(key) || proving_.count(key)) return false;
+  proving_.insert(key);
+  bool ok = false;
+  // The nearest few ways on first, the one closest to a store content proven
+  // already (else the furthest along) tried first; only if none of them leads
+  // to the ending, every way on the title's store content offers.
+  for (std::size_t wanted : {kFirstOffers, SIZE_MAX}) {
+    std::vector<Entries> next;
+    if (searchFromTitle(workers, entries, wanted, next)) {
+      ok = true;
+      break;
+    }
+    std::vector<std::pair<std::pair<int64_t, int64_t>, std::size_t>> order;
+    for (std::size_t i = 0; i < next.size(); ++i) {
+      int64_t nearest = kFar;
+      for (const Entries& p : provenEntries_) nearest = std::min(nearest, distanceTo(next[i], p));
+      order.push_back({{nearest, -distanceTo({}, next[i])}, i});
+    }
+    std::stable_sort(order.begin(), order.end());
+    for (const auto& o : order)
+      if ((ok = proveStore(workers, next[o.second]))) break;
+    if (ok || next.size() < wanted) break;
+  }
+  proving_.erase(key);
+  if (ok) {
+    proven_.insert(key);
+    provenEntries_.push_back(entries);
+  } else {
+    failed_.insert(key);
+  }
+  return ok;
+}
+
 Result Explorer::run() {
   const auto began = std::chrono::steady_clock::now();
   auto seconds = [&] {
@@ -1525,9 +1706,14 @@ Result Explorer::run() {
           states = nodes_.size();
         }
         const uint64_t expanded = expandedCount + doneCount;
-        *options_.progress << "explore: level " << level << " states " << states << " frontier "
-                           << (frontier.size() - doneCount) << " expanded " << expanded << " rate "
-                           << static_cast<uint64_t>(expanded / std::max(now, 1e-3)) << "/s\n";
+        std::size_t stores = 0;
+        {
+          std::lock_guard lock(titlesMutex_);
+          stores = titles_.size();
+        }
+        *options_.progress << "explore: level " << level << " states " << states << " stores " << stores
+                           << " frontier " << (frontier.size() - doneCount) << " expanded " << expanded
+                           << " rate " << static_cast<uint64_t>(expanded / std::max(now, 1e-3)) << "/s\n";
         options_.progress->flush();
       }
     }
@@ -1607,6 +1793,33 @@ Result Explorer::run() {
     if (!any[i]) result.stuck.push_back({i, scriptFor(i)});
     else if (!clean[i]) result.traps.push_back({i, scriptFor(i)});
   }
+  result.stores = stores_.size();
+  if (options_.proveStores && limitHit_) {
+    // Every reached state can quit and continue from its store's title: a
+    // clean way from each title to the ending proves that no reached state
+    // is stuck or a trap, also beyond the bound on the states (an exhausted
+    // run has every title's answer already).
+    const double proofBegan = seconds();
+    std::vector<std::pair<uint32_t, const Entries*>> order;
+    for (const auto& [key, seen] : stores_) order.emplace_back(seen.state, &seen.entries);
+    std::sort(order.begin(), order.end());
+    for (Worker& w : workers) w.filterLayout = 0;
+    std::vector<uint32_t> open;
+    for (const auto& [state, entries] : order)
+      if (!proveStore(workers, *entries)) open.push_back(state);
+    // A store content may have failed only because its way on led through
+    // one still being proved: once more, with what is proven now.
+    failed_.clear();
+    for (uint32_t state : open) {
+      auto at = std::find_if(order.begin(), order.end(), [state](const auto& o) { return o.first == state; });
+      if (!proveStore(workers, *at->second)) result.unprovenStores.push_back({state, scriptFor(state)});
+    }
+    if (options_.progress)
+      *options_.progress << "explore: stores " << result.stores << ", the title of "
+                         << result.stores - result.unprovenStores.size()
+                         << " proven to lead to the ending over clean moves (" << proofStates_ << " states, "
+                         << static_cast<uint64_t>(seconds() - proofBegan) << " s)\n";
+  }
   result.dead.assign(bound_.begin(), bound_.end());
   result.seconds = seconds();
   return result;
@@ -1623,6 +1836,10 @@ void printResult(const Result& result, std::ostream& out) {
   auto block = [&out](const char* what, const Finding& f) {
     out << "# " << what << ": state " << f.state << "\n" << f.script << "\n";
   };
+  for (const Finding& f : result.unprovenStores)
+    out << "# not proven: state " << f.state
+        << ": no clean way found to the ending from the title its store continues\n"
+        << f.script << "\n";
   for (const Finding& f : result.stuck) block("stuck", f);
   for (const Finding& f : result.traps) block("trap", f);
   if (result.unsettled) out << "# " << result.unsettled << " taps after which the game never settled\n";

@@ -40,6 +40,10 @@ struct Options {
   // Let a state on an open lamp row stand for every state that differs from
   // it only in the lamps a finger can switch there (and check each class).
   bool mergeOpenPanels = true;
+  // When the run stops at maxStates: prove, for every store content a
+  // reached state holds, that the title a new process shows on it leads to
+  // the ending over clean moves.
+  bool proveStores = true;
 };
 
 // A state that fails a check, with the shortest way to it from a new game as
@@ -60,6 +64,11 @@ struct Result {
   // selections whose run-time checks failed (then the run counts as not
   // exhausted).
   std::vector<std::string> unproved;
+  // Store contents reached (counted when they are proved), and the first
+  // state holding each one whose title no clean way to the ending was found
+  // from.
+  uint64_t stores = 0;
+  std::vector<Finding> unprovenStores;
   uint64_t unsettled = 0;  // taps after which the game never settled within a minute (no move; reported)
   double seconds = 0;
 };
