@@ -1539,6 +1539,7 @@ bool Explorer::searchFromTitle(std::vector<Worker>& workers, const Entries& entr
     const Snapshot state = unpack(packed);
     restore(w, state);
     std::vector<Button> buttons = reachableButtons(w.engine());
+    for (const Button& b : buttons) w.reached.insert(b.object->name());
     std::erase_if(buttons, [&](const Button& b) {
       const auto& bindings = b.object->button()->bindings;
       bool menuOnly = !bindings.empty();
@@ -1732,12 +1733,19 @@ Result Explorer::run() {
     result.unsettled += w.unsettled;
     result.unproved.insert(result.unproved.end(), w.unproved.begin(), w.unproved.end());
     edges.insert(edges.end(), w.edges.begin(), w.edges.end());
-    for (const std::string& name : w.reached)
-      for (const std::string& scene : scenes_->names())
-        for (const ObjectData& od : scenes_->scene(scene)->objects)
-          if (od.button && od.name == name)
-            for (const BindingData& b : *od.button) bound_.erase(b.objectName + "." + b.handlerName);
   }
+  // The handlers bound to a button some expanded state offered are not dead.
+  auto forgetReached = [&] {
+    for (Worker& w : workers) {
+      for (const std::string& name : w.reached)
+        for (const std::string& scene : scenes_->names())
+          for (const ObjectData& od : scenes_->scene(scene)->objects)
+            if (od.button && od.name == name)
+              for (const BindingData& b : *od.button) bound_.erase(b.objectName + "." + b.handlerName);
+      w.reached.clear();
+    }
+  };
+  forgetReached();
   result.transitions = edges.size();
   std::vector<uint32_t> first(n + 1, 0), from;
   std::vector<bool> fromClean;
@@ -1814,6 +1822,9 @@ Result Explorer::run() {
       auto at = std::find_if(order.begin(), order.end(), [state](const auto& o) { return o.first == state; });
       if (!proveStore(workers, *at->second)) result.unprovenStores.push_back({state, scriptFor(state)});
     }
+    // The states the proof went through are reachable too (by a quit, then
+    // clean moves), so the buttons they offered count as reached.
+    forgetReached();
     if (options_.progress)
       *options_.progress << "explore: stores " << result.stores << ", the title of "
                          << result.stores - result.unprovenStores.size()
