@@ -1709,8 +1709,8 @@ Result Explorer::run() {
         const uint64_t expanded = expandedCount + doneCount;
         std::size_t stores = 0;
         {
-          std::lock_guard lock(titlesMutex_);
-          stores = titles_.size();
+          std::lock_guard lock(storesMutex_);
+          stores = stores_.size();
         }
         *options_.progress << "explore: level " << level << " states " << states << " stores " << stores
                            << " frontier " << (frontier.size() - doneCount) << " expanded " << expanded
