@@ -13,7 +13,8 @@ ctest --test-dir build/ci --output-on-failure -j "$jobs"
 # content they hold continues from leads to the ending; exit 1 only means "not
 # exhausted".
 status=0
-out=$(build/ci/festival-explore --threads "$jobs" --max-states "${EXPLORE_STATES:-20000}" 2>/dev/null) || status=$?
+out=$(build/ci/festival-explore --threads "$jobs" --max-states "${EXPLORE_STATES:-20000}" \
+  --replay tests/scripts/playthrough.console 2>/dev/null) || status=$?
 summary=$(printf '%s\n' "$out" | grep '^states ' || true)
 echo "festival-explore: $summary"
 if [ "$status" -gt 1 ] || [[ "$summary" != *" stuck 0 traps 0 "* ]] || [[ "$out" == *"# not proven"* ]]; then

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "console_process.h"
@@ -342,10 +344,33 @@ TEST(Explore, BoundedRunOnTheGameIsNotExhausted) {
   while (std::getline(in, line)) EXPECT_TRUE(std::regex_match(line, std::regex(R"(\w+\.\w+)"))) << line;
 }
 
+// With the committed playthrough replayed, a bounded run reaches every button
+// of the game but those with a reason to be dead.
+TEST(Explore, TheGameHasNoDeadHandlerButTheListedOnes) {
+  const std::map<std::string, std::string> listed = {
+      {"MoveManager.PushButtonLeft", "no view has a side neighbour, so no rule shows the arrows"},
+      {"MoveManager.PushButtonRight", "no view has a side neighbour, so no rule shows the arrows"},
+      {"TitleManager.NewGameCheck_No", "shown only over a stored game; a new game is a move of the first title"},
+      {"TitleManager.NewGameCheck_Yes", "shown only over a stored game; a new game is a move of the first title"}};
+  const fs::path dir = fs::temp_directory_path();
+  const ExploreRun run = runExplore(dir, "--data " + std::string(FE_TEST_DATA_DIR) +
+                                             " --threads 6 --max-states 300 --replay " + FE_TEST_SOURCE_DIR +
+                                             "/scripts/playthrough.console");
+  EXPECT_EQ(run.status, 1) << run.err;
+  std::istringstream in(run.out.substr(run.out.find("\nstates ") + 1));
+  std::string line;
+  std::getline(in, line);
+  std::set<std::string> dead;
+  while (std::getline(in, line)) dead.insert(line);
+  for (const std::string& d : dead) EXPECT_TRUE(listed.count(d)) << d << " is reached by no tap";
+  for (const auto& [handler, reason] : listed) EXPECT_TRUE(dead.count(handler)) << handler << " (" << reason << ")";
+}
+
 TEST(Explore, BadArgumentsAndDataExitWithTwo) {
   const fs::path dir = fs::temp_directory_path();
   for (const char* args : {"--threads 0", "--threads x", "--max-states -3", "--max-states", "--frobnicate",
-                           "--data /nonexistent/festival"}) {
+                           "--data /nonexistent/festival", "--replay /nonexistent/walk.console",
+                           "--max-states 5 --replay " FE_TEST_SOURCE_DIR "/data/explore_softlock/99_fixture.json"}) {
     const ExploreRun run = runExplore(dir, args);
     EXPECT_EQ(run.status, 2) << args;
     EXPECT_NE(run.err.find("error"), std::string::npos) << args << ": " << run.err;

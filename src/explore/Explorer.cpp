@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
@@ -487,6 +488,9 @@ class Explorer {
     std::lock_guard lock(storesMutex_);
     stores_.try_emplace(key, StoreSeen{std::move(entries), state});
   }
+  // Plays the scripts of Options::replays: every state they pass through is
+  // reachable, so the buttons it offers count as reached.
+  void replay(Worker& w);
   // The proof through quitting: whether a new process on a store holding
   // these entries gets from its title to the ending over clean moves.
   bool proveStore(std::vector<Worker>& workers, const Entries& entries);
@@ -1635,6 +1639,27 @@ bool Explorer::proveStore(std::vector<Worker>& workers, const Entries& entries) 
   return ok;
 }
 
+void Explorer::replay(Worker& w) {
+  for (const auto& [name, text] : options_.replays) {
+    w.game = freshGame();
+    w.filterLayout = 0;
+    std::ostringstream sink;
+    Console console(*w.game, sink);
+    std::istringstream in(text);
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+      try {
+        console.execute(line);
+      } catch (const ConsoleError& e) {
+        throw std::runtime_error(name + ": line " + std::to_string(n) + ": " + e.what());
+      }
+      for (const Button& b : reachableButtons(w.engine())) w.reached.insert(b.object->name());
+    }
+  }
+  w.game = freshGame();
+  w.filterLayout = 0;
+}
+
 Result Explorer::run() {
   const auto began = std::chrono::steady_clock::now();
   auto seconds = [&] {
@@ -1801,6 +1826,8 @@ Result Explorer::run() {
     if (!any[i]) result.stuck.push_back({i, scriptFor(i)});
     else if (!clean[i]) result.traps.push_back({i, scriptFor(i)});
   }
+  replay(workers[0]);
+  forgetReached();
   result.stores = stores_.size();
   if (options_.proveStores && limitHit_) {
     // Every reached state can quit and continue from its store's title: a
@@ -1808,20 +1835,21 @@ Result Explorer::run() {
     // is stuck or a trap, also beyond the bound on the states (an exhausted
     // run has every title's answer already).
     const double proofBegan = seconds();
-    std::vector<std::pair<uint32_t, const Entries*>> order;
-    for (const auto& [key, seen] : stores_) order.emplace_back(seen.state, &seen.entries);
-    std::sort(order.begin(), order.end());
+    // The run's own states first, in the order they were found.
+    std::vector<const StoreSeen*> order;
+    for (const auto& [key, seen] : stores_) order.push_back(&seen);
+    std::sort(order.begin(), order.end(),
+              [](const StoreSeen* a, const StoreSeen* b) { return a->state < b->state; });
     for (Worker& w : workers) w.filterLayout = 0;
-    std::vector<uint32_t> open;
-    for (const auto& [state, entries] : order)
-      if (!proveStore(workers, *entries)) open.push_back(state);
+    std::vector<const StoreSeen*> open;
+    for (const StoreSeen* seen : order)
+      if (!proveStore(workers, seen->entries)) open.push_back(seen);
     // A store content may have failed only because its way on led through
     // one still being proved: once more, with what is proven now.
     failed_.clear();
-    for (uint32_t state : open) {
-      auto at = std::find_if(order.begin(), order.end(), [state](const auto& o) { return o.first == state; });
-      if (!proveStore(workers, *at->second)) result.unprovenStores.push_back({state, scriptFor(state)});
-    }
+    for (const StoreSeen* seen : open)
+      if (!proveStore(workers, seen->entries))
+        result.unprovenStores.push_back({seen->state, scriptFor(seen->state)});
     // The states the proof went through are reachable too (by a quit, then
     // clean moves), so the buttons they offered count as reached.
     forgetReached();
@@ -1848,8 +1876,7 @@ void printResult(const Result& result, std::ostream& out) {
     out << "# " << what << ": state " << f.state << "\n" << f.script << "\n";
   };
   for (const Finding& f : result.unprovenStores)
-    out << "# not proven: state " << f.state
-        << ": no clean way found to the ending from the title its store continues\n"
+    out << "# not proven: state " << f.state << ": no clean way found to the ending from the title its store continues\n"
         << f.script << "\n";
   for (const Finding& f : result.stuck) block("stuck", f);
   for (const Finding& f : result.traps) block("trap", f);

@@ -44,6 +44,9 @@ struct Options {
   // reached state holds, that the title a new process shows on it leads to
   // the ending over clean moves.
   bool proveStores = true;
+  // Console scripts played after the run, as (name, text): the states they
+  // pass through are reachable, so the buttons they offer are not dead.
+  std::vector<std::pair<std::string, std::string>> replays;
 };
 
 // A state that fails a check, with the shortest way to it from a new game as
@@ -64,9 +67,8 @@ struct Result {
   // selections whose run-time checks failed (then the run counts as not
   // exhausted).
   std::vector<std::string> unproved;
-  // Store contents reached (counted when they are proved), and the first
-  // state holding each one whose title no clean way to the ending was found
-  // from.
+  // Store contents reached, and the first state holding each one whose
+  // title no clean way to the ending was found from.
   uint64_t stores = 0;
   std::vector<Finding> unprovenStores;
   uint64_t unsettled = 0;  // taps after which the game never settled within a minute (no move; reported)

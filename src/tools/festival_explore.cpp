@@ -1,5 +1,7 @@
-// festival-explore [--data DIR] [--threads N] [--max-states N]
+// festival-explore [--data DIR] [--threads N] [--max-states N] [--replay SCRIPT]...
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -10,10 +12,11 @@
 namespace {
 
 int usage(std::ostream& os, int status) {
-  os << "usage: festival-explore [--data DIR] [--threads N] [--max-states N]\n"
+  os << "usage: festival-explore [--data DIR] [--threads N] [--max-states N] [--replay SCRIPT]...\n"
         "Visits every state a player can reach from a new game and checks that the ending\n"
-        "stays reachable. Exit status 0: exhausted, nothing stuck, no traps; 1: otherwise;\n"
-        "2: bad arguments or data.\n";
+        "stays reachable. A console script given with --replay is played too: the buttons\n"
+        "its states offer are not dead. Exit status 0: exhausted, nothing stuck, no traps;\n"
+        "1: otherwise; 2: bad arguments or data.\n";
   return status;
 }
 
@@ -45,6 +48,15 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.threads = static_cast<int>(n);
+    } else if (a == "--replay" && value) {
+      std::ifstream in(value);
+      std::ostringstream text;
+      if (in.is_open()) text << in.rdbuf();
+      if (!in.is_open() || in.bad()) {
+        std::cerr << "error: cannot read the script " << value << "\n";
+        return 2;
+      }
+      options.replays.emplace_back(value, text.str());
     } else if (a == "--max-states" && value) {
       if (!parseCount(value, 4000000000ull, n)) {
         std::cerr << "error: --max-states must be a whole number from 1 to 4000000000\n";
