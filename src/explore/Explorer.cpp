@@ -1609,9 +1609,10 @@ bool Explorer::proveStore(std::vector<Worker>& workers, const Entries& entries) 
   if (failed_.count(key) || proving_.count(key)) return false;
   proving_.insert(key);
   bool ok = false;
-  // The nearest few ways on first, the one closest to a store content proven
-  // already (else the furthest along) tried first; only if none of them leads
-  // to the ending, every way on the title's store content offers.
+  // The nearest way on first (measured, it makes the shortest proofs); only
+  // if it leads nowhere, every way on the title's store content offers, the
+  // one closest to a store content proven already (else the furthest along)
+  // tried first.
   for (std::size_t wanted : {kFirstOffers, SIZE_MAX}) {
     std::vector<Entries> next;
     if (searchFromTitle(workers, entries, wanted, next)) {
