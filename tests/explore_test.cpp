@@ -28,6 +28,13 @@ ExploreRun runExplore(const fs::path& work, const std::string& options) {
   return runProgram(FE_EXPLORE_PATH, work, "explore", options);
 }
 
+// A folder of the test's own for the captured output (tests run side by side).
+fs::path workDir(const std::string& test) {
+  const fs::path dir = fs::temp_directory_path() / ("fe_explore_" + test + "_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  return dir;
+}
+
 // A folder with the game's data and the fixture's overlay on its game scene.
 fs::path fixtureData(const std::string& fixture) {
   const fs::path dir =
@@ -326,7 +333,7 @@ TEST(Explore, ABoundedRunProvesEachStoreItReachedAndNamesOneThatLeadsNowhere) {
 }
 
 TEST(Explore, BoundedRunOnTheGameIsNotExhausted) {
-  const fs::path dir = fs::temp_directory_path();
+  const fs::path dir = workDir("bounded");
   const ExploreRun run =
       runExplore(dir, "--data " + std::string(FE_TEST_DATA_DIR) + " --threads 6 --max-states 300");
   EXPECT_EQ(run.status, 1);
@@ -342,6 +349,7 @@ TEST(Explore, BoundedRunOnTheGameIsNotExhausted) {
   std::string line;
   std::getline(in, line);
   while (std::getline(in, line)) EXPECT_TRUE(std::regex_match(line, std::regex(R"(\w+\.\w+)"))) << line;
+  fs::remove_all(dir);
 }
 
 // With the committed playthrough replayed, a bounded run reaches every button
@@ -352,7 +360,7 @@ TEST(Explore, TheGameHasNoDeadHandlerButTheListedOnes) {
       {"MoveManager.PushButtonRight", "no view has a side neighbour, so no rule shows the arrows"},
       {"TitleManager.NewGameCheck_No", "shown only over a stored game; a new game is a move of the first title"},
       {"TitleManager.NewGameCheck_Yes", "shown only over a stored game; a new game is a move of the first title"}};
-  const fs::path dir = fs::temp_directory_path();
+  const fs::path dir = workDir("dead");
   const ExploreRun run = runExplore(dir, "--data " + std::string(FE_TEST_DATA_DIR) +
                                              " --threads 6 --max-states 300 --replay " + FE_TEST_SOURCE_DIR +
                                              "/scripts/playthrough.console");
@@ -364,10 +372,11 @@ TEST(Explore, TheGameHasNoDeadHandlerButTheListedOnes) {
   while (std::getline(in, line)) dead.insert(line);
   for (const std::string& d : dead) EXPECT_TRUE(listed.count(d)) << d << " is reached by no tap";
   for (const auto& [handler, reason] : listed) EXPECT_TRUE(dead.count(handler)) << handler << " (" << reason << ")";
+  fs::remove_all(dir);
 }
 
 TEST(Explore, BadArgumentsAndDataExitWithTwo) {
-  const fs::path dir = fs::temp_directory_path();
+  const fs::path dir = workDir("arguments");
   for (const char* args : {"--threads 0", "--threads x", "--max-states -3", "--max-states", "--frobnicate",
                            "--data /nonexistent/festival", "--replay /nonexistent/walk.console",
                            "--max-states 5 --replay " FE_TEST_SOURCE_DIR "/data/explore_softlock/99_fixture.json"}) {
@@ -375,6 +384,7 @@ TEST(Explore, BadArgumentsAndDataExitWithTwo) {
     EXPECT_EQ(run.status, 2) << args;
     EXPECT_NE(run.err.find("error"), std::string::npos) << args << ": " << run.err;
   }
+  fs::remove_all(dir);
 }
 
 }  // namespace
