@@ -47,6 +47,15 @@ fs::path fixtureData(const std::string& fixture) {
   return dir;
 }
 
+// The fixture's data explored twice: with every merge, and with `merge` off.
+std::pair<explore::Result, explore::Result> mergedAndApart(const fs::path& dir, bool explore::Options::*merge) {
+  const auto scenes = HeadlessGame::readScenes((dir / "data").string());
+  explore::Options merged, apart;
+  merged.threads = apart.threads = 2;
+  apart.*merge = false;
+  return {explore::explore(scenes, merged), explore::explore(scenes, apart)};
+}
+
 struct Finding {
   std::string kind;  // "stuck" or "trap"
   std::string script;
@@ -220,11 +229,7 @@ TEST(Explore, MergedPanelSettingsGiveTheSameAnswers) {
       text, std::regex(R"(\{"name": "Lamp1Cover"[^\n]*)"),
       R"({"name": "Back", "pos": [200, 150, 0], "size": [120, 120], "button": ["MoveManager.PushButtonBack"]},)");
   std::ofstream(overlay) << text;
-  const auto scenes = HeadlessGame::readScenes((dir / "data").string());
-  explore::Options merged, apart;
-  merged.threads = apart.threads = 2;
-  apart.mergePanels = false;
-  const explore::Result a = explore::explore(scenes, merged), b = explore::explore(scenes, apart);
+  const auto [a, b] = mergedAndApart(dir, &explore::Options::mergePanels);
   EXPECT_TRUE(a.exhausted);
   EXPECT_TRUE(a.unproved.empty());
   EXPECT_TRUE(b.exhausted);
@@ -263,11 +268,7 @@ TEST(Explore, MergedSelectionsGiveTheSameAnswers) {
   for (const char* fixture : {"explore_selection", "explore_softlock", "explore_trap", "explore_quit"}) {
     SCOPED_TRACE(fixture);
     const fs::path dir = fixtureData(fixture);
-    const auto scenes = HeadlessGame::readScenes((dir / "data").string());
-    explore::Options merged, apart;
-    merged.threads = apart.threads = 2;
-    apart.mergeSelection = false;
-    const explore::Result a = explore::explore(scenes, merged), b = explore::explore(scenes, apart);
+    const auto [a, b] = mergedAndApart(dir, &explore::Options::mergeSelection);
     EXPECT_TRUE(a.exhausted);
     EXPECT_TRUE(a.unproved.empty()) << a.unproved.front();
     EXPECT_TRUE(b.exhausted);
@@ -291,11 +292,7 @@ TEST(Explore, MergedOpenRowsGiveTheSameAnswers) {
   for (const char* fixture : {"explore_open", "explore_setting", "explore_selection", "explore_softlock"}) {
     SCOPED_TRACE(fixture);
     const fs::path dir = fixtureData(fixture);
-    const auto scenes = HeadlessGame::readScenes((dir / "data").string());
-    explore::Options merged, apart;
-    merged.threads = apart.threads = 2;
-    apart.mergeOpenPanels = false;
-    const explore::Result a = explore::explore(scenes, merged), b = explore::explore(scenes, apart);
+    const auto [a, b] = mergedAndApart(dir, &explore::Options::mergeOpenPanels);
     EXPECT_EQ(a.exhausted, b.exhausted);
     EXPECT_EQ(a.unproved.empty(), b.unproved.empty()) << (a.unproved.empty() ? "" : a.unproved.front());
     EXPECT_EQ(a.stuck.empty(), b.stuck.empty());

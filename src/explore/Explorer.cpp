@@ -211,6 +211,42 @@ struct Button {
   Vec2 centre;
 };
 
+// Leaves out the buttons the explorer never taps: those of the menu and the
+// walkthrough only, and a new game unless `newGameToo` (the first title).
+void keepPlayable(std::vector<Button>& buttons, bool newGameToo) {
+  std::erase_if(buttons, [newGameToo](const Button& b) {
+    const auto& bindings = b.object->button()->bindings;
+    bool menuOnly = !bindings.empty();
+    for (const Binding& binding : bindings) {
+      if (!newGameToo && startsOver(binding.objectName, binding.handlerName)) return true;
+      menuOnly = menuOnly && isMenuHandler(binding.objectName, binding.handlerName);
+    }
+    return menuOnly;
+  });
+}
+
+// Whether a tap made with `selected` selected (whose slot showed stage
+// `stage`) and these bindings was an item use on another stage than the one
+// it is meant for: a use handler, and progress (`digestBefore` before the
+// tap) changed.
+bool misleadingUse(const Engine& e, const std::vector<Binding>& bindings, int selected, int stage,
+                   uint64_t digestBefore) {
+  if (selected == 0 || progressDigest(e) == digestBefore) return false;
+  for (const Binding& b : bindings)
+    if (isItemUse(b.objectName, b.handlerName) && meantStage(b.handlerName, selected) != stage) return true;
+  return false;
+}
+
+// A new process's title on a store holding these entries, run until settled;
+// returns the frames it took.
+int showTitle(HeadlessGame& game, const Entries& entries) {
+  for (const auto& [k, v] : entries) game.store().setInt(k, v);
+  game.engine().loadSceneNow("TitleScene");
+  int frames = 0;
+  for (; !settled(game.engine()) && frames < kSettleLimit; ++frames) game.engine().runFrame();
+  return frames;
+}
+
 // Where one panel's settings sit in a scene layout (see PanelRule).
 struct PanelPlace {
   std::size_t rule = 0;              // index in panelRules()
@@ -896,14 +932,7 @@ uint32_t Explorer::titleFor(const Entries& entries, Node node) {
   }
   Worker fresh;
   fresh.game = freshGame();
-  for (const auto& [k, v] : entries) fresh.store().setInt(k, v);
-  fresh.engine().loadSceneNow("TitleScene");
-  int frames = 0;
-  while (!settled(fresh.engine()) && frames < kSettleLimit) {
-    fresh.engine().runFrame();
-    ++frames;
-  }
-  node.titleFrames = static_cast<uint16_t>(frames);
+  node.titleFrames = static_cast<uint16_t>(showTitle(*fresh.game, entries));
   const uint32_t id = intern(identityOf(fresh), node, fresh);
   std::lock_guard lock(titlesMutex_);
   titles_.emplace(key, std::make_pair(id, node.titleFrames));
@@ -937,15 +966,7 @@ void Explorer::expand(Pending& p, Worker& w) {
     quit.kind = MoveKind::Quit;
     w.edges.push_back({p.id, titleFor(entriesOf(w.store()), quit), true});
   }
-  std::erase_if(buttons, [&p](const Button& b) {
-    const auto& bindings = b.object->button()->bindings;
-    bool menuOnly = !bindings.empty();
-    for (const Binding& binding : bindings) {
-      if (p.id != 0 && startsOver(binding.objectName, binding.handlerName)) return true;
-      menuOnly = menuOnly && isMenuHandler(binding.objectName, binding.handlerName);
-    }
-    return menuOnly;
-  });
+  keepPlayable(buttons, p.id == 0);
   ensureLayout(w);
   PanelStates before;
   Selection sel;
@@ -1088,12 +1109,7 @@ void Explorer::expand(Pending& p, Worker& w) {
   // `rowLast` gets what the last row member's tap leads to.
   auto record = [&](const TapRun& run, std::size_t i, const std::vector<Binding>& bindings, int selected,
                     int select, int selectFrames, bool own, Hash128* rowLast = nullptr) {
-    bool clean = true;
-    if (selected != 0 && progressDigest(w.engine()) != digest)
-      for (const Binding& binding : bindings)
-        if (isItemUse(binding.objectName, binding.handlerName) &&
-            meantStage(binding.handlerName, selected) != stageOf(selected))
-          clean = false;
+    const bool clean = !misleadingUse(w.engine(), bindings, selected, stageOf(selected), digest);
     Node tap;
     tap.parent = p.id;
     tap.kind = MoveKind::Tap;
@@ -1512,9 +1528,7 @@ bool Explorer::searchFromTitle(std::vector<Worker>& workers, const Entries& entr
   Worker& first = workers[0];
   first.game = freshGame();
   first.filterLayout = 0;
-  for (const auto& [k, v] : entries) first.store().setInt(k, v);
-  first.engine().loadSceneNow("TitleScene");
-  for (int frames = 0; !settled(first.engine()) && frames < kSettleLimit; ++frames) first.engine().runFrame();
+  showTitle(*first.game, entries);
   auto identity = [this](Worker& w) {
     ensureLayout(w);
     IdentityFilter plain;
@@ -1544,15 +1558,7 @@ bool Explorer::searchFromTitle(std::vector<Worker>& workers, const Entries& entr
     restore(w, state);
     std::vector<Button> buttons = reachableButtons(w.engine());
     for (const Button& b : buttons) w.reached.insert(b.object->name());
-    std::erase_if(buttons, [&](const Button& b) {
-      const auto& bindings = b.object->button()->bindings;
-      bool menuOnly = !bindings.empty();
-      for (const Binding& binding : bindings) {
-        if (!entries.empty() && startsOver(binding.objectName, binding.handlerName)) return true;
-        menuOnly = menuOnly && isMenuHandler(binding.objectName, binding.handlerName);
-      }
-      return menuOnly;
-    });
+    keepPlayable(buttons, entries.empty());
     const int selected = selectedSlot(w.engine());
     const int stage = selected >= 1 && selected <= 10 ? shownStage(w.engine(), selected) : 0;
     const uint64_t digest = progressDigest(w.engine());
@@ -1561,12 +1567,7 @@ bool Explorer::searchFromTitle(std::vector<Worker>& workers, const Entries& entr
       const std::vector<Binding> bindings =
           w.engine().hitTest(buttons[i].centre.x, buttons[i].centre.y)->button()->bindings;
       const TapRun run = runTap(w, buttons[i].centre);
-      bool clean = true;
-      if (selected != 0 && progressDigest(w.engine()) != digest)
-        for (const Binding& b : bindings)
-          if (isItemUse(b.objectName, b.handlerName) && meantStage(b.handlerName, selected) != stage)
-            clean = false;
-      if (!clean) continue;
+      if (misleadingUse(w.engine(), bindings, selected, stage, digest)) continue;
       const bool ending = run.settled && atEnding(w.engine());
       Entries now = run.settled ? entriesOf(w.store()) : Entries{};
       const bool same = run.settled && hashEntries(now) == key;
@@ -1673,14 +1674,8 @@ Result Explorer::run() {
   // The root: a new process on an empty store, its title settled.
   {
     Worker& w = workers[0];
-    w.engine().loadSceneNow("TitleScene");
-    int frames = 0;
-    while (!settled(w.engine()) && frames < kSettleLimit) {
-      w.engine().runFrame();
-      ++frames;
-    }
     Node root;
-    root.frames = static_cast<uint16_t>(frames);
+    root.frames = static_cast<uint16_t>(showTitle(*w.game, {}));
     intern(identityOf(w), root, w);
     std::lock_guard lock(titlesMutex_);
     titles_.emplace(hashEntries({}), std::make_pair(0u, root.frames));
